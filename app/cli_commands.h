@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace quarnel::cli {
+
+// Exit codes of the runner; graders rely on them.
+enum ExitCode : int {
+    kOk = 0,
+    kFailed = 1,    // the syntax test failed
+    kUsage = 2,     // bad arguments or an unreadable file
+    kRunError = 3,  // a command failed during the run
+    kStepLimit = 4, // --max-steps stopped the run
+};
+
+int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+         std::ostream& err);
+
+} // namespace quarnel::cli

@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file reading and writing with German error texts (Windows-1252) that
+// name the file and the system's reason.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+class TFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The whole file as bytes; nothing when no file of that name exists. A file
+// that exists but cannot be read (a folder, no permission, a read error)
+// throws TFileError.
+std::optional<std::string> ReadFileIfExists(const std::string& path);
+
+// As above, but a missing file is an error too.
+std::string ReadFileBytes(const std::string& path);
+
+// Writes into a temporary file beside the target and renames it over the
+// target only once every byte is on disk, so a failed write never destroys
+// the old file. Throws TFileError.
+void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+} // namespace quarnel

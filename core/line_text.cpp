@@ -1,0 +1,80 @@
+#include "line_text.h"
+
+#include "file_io.h"
+
+namespace quarnel {
+
+const char* LineBreakChars(TLineBreak lineBreak) {
+    switch (lineBreak) {
+    case TLineBreak::CRLF:
+        return "\r\n";
+    case TLineBreak::LF:
+        return "\n";
+    case TLineBreak::CR:
+        return "\r";
+    }
+    return "\r\n";
+}
+
+TLineBreak SplitLines(std::string_view bytes, TTextLineList& lines) {
+    lines.Clear();
+    if (bytes.empty()) {
+        return TLineBreak::CRLF;
+    }
+    bool sawCrLf = false, sawCr = false, sawLf = false;
+    std::size_t start = 0;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const char c = bytes[pos];
+        if (c != '\r' && c != '\n') {
+            ++pos;
+            continue;
+        }
+        lines.Add(std::string(bytes.substr(start, pos - start)));
+        if (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
+            sawCrLf = true;
+            pos += 2;
+        } else {
+            (c == '\r' ? sawCr : sawLf) = true;
+            ++pos;
+        }
+        start = pos;
+    }
+    lines.Add(std::string(bytes.substr(start)));
+    if (sawCr && !sawLf && !sawCrLf) {
+        return TLineBreak::CR;
+    }
+    if (sawLf && !sawCr && !sawCrLf) {
+        return TLineBreak::LF;
+    }
+    return TLineBreak::CRLF;
+}
+
+std::string JoinLines(const TTextLineList& lines, TLineBreak lineBreak) {
+    const std::string_view separator = LineBreakChars(lineBreak);
+    std::size_t size = 0;
+    for (const auto& entry : lines.Entries()) {
+        size += entry.Text.size() + separator.size();
+    }
+    std::string bytes;
+    bytes.reserve(size);
+    for (std::int32_t i = 0; i < lines.Count(); ++i) {
+        if (i > 0) {
+            bytes.append(separator);
+        }
+        bytes.append(lines[i]);
+    }
+    return bytes;
+}
+
+TProgramFile ReadProgramFile(const std::string& path) {
+    TProgramFile file;
+    file.LineBreak = SplitLines(ReadFileBytes(path), file.Lines);
+    return file;
+}
+
+void WriteProgramFile(const std::string& path, const TTextLineList& lines, TLineBreak lineBreak) {
+    WriteFileReplacing(path, JoinLines(lines, lineBreak));
+}
+
+} // namespace quarnel

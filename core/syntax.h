@@ -1,0 +1,61 @@
+#pragma once
+// The configurable instruction set: the settings of Syntax.ini, the label
+// test and the turning of a source line's two halves into a command.
+
+#include "command.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+class TSyntax {
+public:
+    virtual ~TSyntax() = default;
+
+    // Reads every field from the syntax file; a missing file or key gives the
+    // built-in default. Throws TFileError if the file exists but cannot be
+    // read, and then changes no field.
+    virtual void LoadFromFile(const std::string& fileName);
+    // Rewrites the file with all 21 settings. Throws TFileError.
+    virtual void SaveToFile(const std::string& fileName);
+    virtual bool IsValidCommand(std::string_view operation, std::string_view argument);
+    virtual bool IsLabel(std::string_view text) const;
+    // With CaseSensitive false a non-empty operation lower-cases the stored
+    // mnemonics (all but Label and End) for good; the trace lines and the
+    // mnemonic list show them that way from then on.
+    virtual std::optional<TCommand> ParseCommand(std::string_view operation,
+                                                 std::string_view argument);
+
+    // Sets every field to its built-in default (what a missing file gives).
+    void LoadDefaults();
+
+    std::string& Mnemonic(TCommandKind kind);
+    const std::string& Mnemonic(TCommandKind kind) const;
+
+    std::int32_t StackSize = 0;
+    bool CaseSensitive = false;
+    std::string ReadInt;
+    std::string WriteInt;
+    std::string Load;
+    std::string Store;
+    std::string Add;
+    std::string Substract;
+    std::string Multiply;
+    std::string Devide;
+    std::string Jmp;
+    std::string Jz;
+    std::string Jns;
+    std::string Label;
+    std::string End;
+    std::string Print;
+    std::string Data;
+    std::string Push;
+    std::string Pop;
+    std::string GoSub;
+    std::string Ret;
+};
+
+} // namespace quarnel

@@ -1,0 +1,71 @@
+#include "cli_commands.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quarnel::cli {
+namespace {
+
+using test::TempDir;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result Cli(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = Main(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(Cli, MnemonicsFromAGivenSyntaxFileInUtf8) {
+    TempDir dir;
+    const std::string ini = dir.Write("s.ini", "[BasicOperators]\nReadInt=l\xE4s\n");
+    const Result r = Cli({"mnemonics", "--syntax", ini});
+    EXPECT_EQ(r.code, kOk);
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\n[Standard-Befehle:]\nl\u00E4s N --> Zahl von Console lesen und in "
+                         "Stack an Position N schreiben.\n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n[Zus\u00E4tzliche Befehle:]\n"), std::string::npos);
+    EXPECT_TRUE(r.out.ends_with("print Text --> Text auf Console ausgeben.\n"));
+}
+
+TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "Es fehlt ein Befehl."},
+        {{"tanzen"}, "Unbekannter Befehl: tanzen"},
+        {{"mnemonics", "--syntax"}, "--syntax braucht einen Dateinamen."},
+        {{"mnemonics", "--farbe"}, "Unbekannte Option: --farbe"},
+        {{"mnemonics", "prog.txt"}, "mnemonics erwartet kein Programm."},
+        {{"mnemonics", "--syntax", dir.Path.string()}, "kann nicht gelesen werden"},
+    };
+    for (const auto& c : cases) {
+        const Result r = Cli(c.args);
+        EXPECT_EQ(r.code, kUsage) << c.message;
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST(Cli, HelpAndVersion) {
+    EXPECT_EQ(Cli({"--version"}).out, "Quarnel32 0.3\n");
+    const Result help = Cli({"--help"});
+    EXPECT_EQ(help.code, kOk);
+    EXPECT_NE(help.out.find("quarnel32-cli run       [--syntax DATEI] [--max-steps N] PROGRAMM"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace quarnel::cli
