@@ -2,7 +2,11 @@
 
 #include "executable_dir.h"
 #include "file_io.h"
+#include "line_text.h"
 #include "mnemonic_list.h"
+#include "number_syntax.h"
+#include "quarnel_checker.h"
+#include "quarnel_interpreter.h"
 #include "syntax.h"
 #include "text1252.h"
 
@@ -23,20 +27,42 @@ constexpr const char* kUsageText =
     "  quarnel32-cli mnemonics [--syntax DATEI]\n"
     "  quarnel32-cli --help | --version\n";
 
-// Writes Windows-1252 lines to a UTF-8 stream, each ending in "\n".
+// Writes Windows-1252 lines to a UTF-8 stream, each ending in "\n". Lines
+// are gathered in a buffer, so a long run streams at a steady memory size.
 class TStreamSink : public TLineSink {
 public:
-    explicit TStreamSink(std::ostream& stream) : Stream(stream) {}
-    void Add(std::string text) override { Stream << Cp1252ToUtf8(text) << '\n'; }
+    explicit TStreamSink(std::ostream& stream) : Stream(stream) { Buffer.reserve(kFlushAt + 4096); }
+    ~TStreamSink() override { Flush(); }
+
+    void Add(std::string text) override {
+        bool ascii = true;
+        for (const char c : text) {
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        }
+        Buffer += ascii ? text : Cp1252ToUtf8(text);
+        Buffer += '\n';
+        if (Buffer.size() >= kFlushAt) {
+            Flush();
+        }
+    }
+
+    void Flush() {
+        Stream.write(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
+        Stream.flush();
+        Buffer.clear();
+    }
 
 private:
+    static constexpr std::size_t kFlushAt = 64 * 1024;
     std::ostream& Stream;
+    std::string Buffer;
 };
 
 struct Options {
     std::string Command;
     std::optional<std::string> SyntaxFile;
     std::optional<std::string> Program;
+    std::optional<std::int64_t> MaxSteps;
 };
 
 class UsageError {
@@ -54,6 +80,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
                 throw UsageError("--syntax braucht einen Dateinamen.");
             }
             options.SyntaxFile = args[++i];
+        } else if (arg == "--max-steps") {
+            const auto steps = i + 1 < args.size() ? ParseNumber(args[i + 1]) : std::nullopt;
+            if (!steps || *steps < 1) {
+                throw UsageError("--max-steps braucht eine ganze Zahl ab 1.");
+            }
+            options.MaxSteps = *steps;
+            ++i;
         } else if (arg.starts_with("--")) {
             throw UsageError("Unbekannte Option: " + arg);
         } else if (options.Command.empty()) {
@@ -74,9 +107,89 @@ void LoadSyntax(const Options& options, TSyntax& syntax) {
     syntax.LoadFromFile(options.SyntaxFile.value_or(ExecutableDir() + "Syntax.ini"));
 }
 
+TTextLineList ReadProgram(const Options& options) {
+    if (!options.Program) {
+        throw UsageError(options.Command + " braucht ein Programm.");
+    }
+    return ReadProgramFile(*options.Program).Lines;
+}
+
+int Check(const Options& options, std::ostream& out) {
+    if (options.MaxSteps) {
+        throw UsageError("--max-steps gilt nur f\xFCr run.");
+    }
+    TSyntax syntax;
+    LoadSyntax(options, syntax);
+    const TTextLineList program = ReadProgram(options);
+    TStreamSink sink(out);
+    return RunSyntaxTest(program, syntax, sink) ? kOk : kFailed;
+}
+
+constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
+
+int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    TSyntax syntax;
+    LoadSyntax(options, syntax);
+    const TTextLineList program = ReadProgram(options);
+    // Made first, as the workbench does at start-up: an impossible stack
+    // size is a set-up error, not a failed program.
+    TQuarnelInterpreter interpreter(nullptr, syntax);
+    {
+        TStreamSink messages(err);
+        if (!RunSyntaxTest(program, syntax, messages)) {
+            return kFailed;
+        }
+    }
+
+    TStreamSink console(out);
+    interpreter.OnReadInt = [&](TQuarnelInterpreter&, std::int32_t& value) {
+        console.Flush(); // what was written so far belongs before the answer
+        std::string line;
+        if (!std::getline(in, line)) {
+            console.Add(kPrompt);
+            value = 0;
+            return;
+        }
+        const std::string typed = Trim(line);
+        // The terminal speaks UTF-8; bytes that are not UTF-8 are taken as
+        // they are.
+        const std::string text = Utf8ToCp1252(typed).value_or(typed);
+        console.Add(kPrompt + text);
+        value = ParseNumber(text).value_or(0);
+    };
+    std::int64_t steps = 0;
+    bool limitReached = false;
+    if (options.MaxSteps) {
+        interpreter.ProcessMessages = [&](TQuarnelInterpreter& sender) {
+            if (++steps >= *options.MaxSteps) {
+                sender.AbortRequested = true;
+                limitReached = true;
+            }
+        };
+    }
+    interpreter.OnProgramEnd = [&](TQuarnelInterpreter&) {
+        console.Add("--- Programmende ---");
+        console.Add("");
+        console.Add("");
+    };
+    interpreter.SetSource(program);
+    interpreter.Execute(console);
+    switch (interpreter.GetEndReason()) {
+    case TQuarnelInterpreter::TEndReason::Failure:
+        return kRunError;
+    case TQuarnelInterpreter::TEndReason::Abort:
+        return limitReached ? kStepLimit : kOk;
+    case TQuarnelInterpreter::TEndReason::None:
+    case TQuarnelInterpreter::TEndReason::End:
+    case TQuarnelInterpreter::TEndReason::PastLastLine:
+        return kOk;
+    }
+    return kOk;
+}
+
 int Mnemonics(const Options& options, std::ostream& out) {
-    if (options.Program) {
-        throw UsageError("mnemonics erwartet kein Programm.");
+    if (options.Program || options.MaxSteps) {
+        throw UsageError("mnemonics erwartet kein Programm und kein --max-steps.");
     }
     TSyntax syntax;
     LoadSyntax(options, syntax);
@@ -87,7 +200,7 @@ int Mnemonics(const Options& options, std::ostream& out) {
 
 } // namespace
 
-int Main(const std::vector<std::string>& args, std::istream& /*in*/, std::ostream& out,
+int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
          std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kVersion << " - Befehlszeilen-Werkzeug\n\n" << kUsageText;
@@ -102,11 +215,20 @@ int Main(const std::vector<std::string>& args, std::istream& /*in*/, std::ostrea
         if (options.Command == "mnemonics") {
             return Mnemonics(options, out);
         }
+        if (options.Command == "check") {
+            return Check(options, out);
+        }
+        if (options.Command == "run") {
+            return Run(options, in, out, err);
+        }
         throw UsageError("Unbekannter Befehl: " + options.Command);
     } catch (const UsageError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << "\n" << kUsageText;
         return kUsage;
     } catch (const TFileError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+        return kUsage;
+    } catch (const TStackSizeError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
         return kUsage;
     }

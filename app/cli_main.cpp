@@ -8,6 +8,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     return quarnel::cli::Main(args, std::cin, std::cout, std::cerr);
 }

@@ -48,7 +48,7 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {{"tanzen"}, "Unbekannter Befehl: tanzen"},
         {{"mnemonics", "--syntax"}, "--syntax braucht einen Dateinamen."},
         {{"mnemonics", "--farbe"}, "Unbekannte Option: --farbe"},
-        {{"mnemonics", "prog.txt"}, "mnemonics erwartet kein Programm."},
+        {{"mnemonics", "prog.txt"}, "mnemonics erwartet kein Programm und kein --max-steps."},
         {{"mnemonics", "--syntax", dir.Path.string()}, "kann nicht gelesen werden"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,468 @@
+#include "quarnel_interpreter.h"
+
+#include "text1252.h"
+
+#include <charconv>
+#include <climits>
+
+namespace quarnel {
+
+namespace {
+
+// Builds trace lines without printf: a run writes millions of them.
+class TLine {
+public:
+    TLine& Int(std::int32_t value) {
+        char buffer[16];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        Text.append(buffer, end);
+        return *this;
+    }
+    TLine& Str(std::string_view text) {
+        Text.append(text);
+        return *this;
+    }
+    std::string Text;
+};
+
+std::int32_t Wrap(std::int64_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::int32_t Next(std::int32_t ip) {
+    return Wrap(static_cast<std::int64_t>(ip) + 1);
+}
+
+// Every failure inside an operation ends it with false. A missing stack cell
+// is also told to the student, as the division by zero is.
+template <typename Operation> bool Guarded(TLineSink& output, Operation&& operation) {
+    try {
+        return operation();
+    } catch (const TStackIndexError& e) {
+        try {
+            output.Add(e.what());
+        } catch (...) {
+        }
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+TQuarnelInterpreter::TQuarnelInterpreter(const TTextLineList* source, TSyntax& syntax)
+    : TQuarnelSourceWorker(source, syntax),
+      Stack(std::make_unique<TQuarnelStack>(syntax.StackSize)) {
+    SetInstructionPointer(0);
+    Prepare();
+    AbortRequested = false;
+}
+
+void TQuarnelInterpreter::Prepare() {
+    TQuarnelSourceWorker::Prepare();
+    Commands.assign(static_cast<std::size_t>(Lines.Count()), std::nullopt);
+}
+
+void TQuarnelInterpreter::SetSource(const TTextLineList& source) {
+    TQuarnelSourceWorker::SetSource(source);
+    SetInstructionPointer(0);
+    Prepare();
+}
+
+const std::optional<TCommand>& TQuarnelInterpreter::CommandAt(std::int32_t index) {
+    auto& cached = Commands.at(static_cast<std::size_t>(index));
+    if (!cached) {
+        std::string op, arg;
+        SplitLine(index, op, arg);
+        cached.emplace(Syntax->ParseCommand(op, arg));
+    }
+    return *cached;
+}
+
+void TQuarnelInterpreter::SetOnStackChange(TQuarnelStack::TChangeEvent handler) {
+    Stack->OnChange = std::move(handler);
+}
+
+const TQuarnelStack::TChangeEvent& TQuarnelInterpreter::GetOnStackChange() const {
+    return Stack->OnChange;
+}
+
+void TQuarnelInterpreter::SetAccumulator(std::int32_t value) {
+    Accumulator = value;
+    if (OnAccumulatorChange) {
+        OnAccumulatorChange(*this, value);
+    }
+}
+
+void TQuarnelInterpreter::SetInstructionPointer(std::int32_t value) {
+    InstructionPointer = value;
+    if (OnInstructionPointerChange) {
+        OnInstructionPointerChange(*this, value);
+    }
+}
+
+void TQuarnelInterpreter::SetSignFlag(bool value) {
+    SignFlag = value;
+    if (OnSignFlagChange) {
+        OnSignFlagChange(*this, value);
+    }
+}
+
+void TQuarnelInterpreter::SetZeroFlag(bool value) {
+    ZeroFlag = value;
+    if (OnZeroFlagChange) {
+        OnZeroFlagChange(*this, value);
+    }
+}
+
+void TQuarnelInterpreter::FireProgramEnd() {
+    if (OnProgramEnd) {
+        OnProgramEnd(*this);
+    }
+}
+
+const std::string& TQuarnelInterpreter::Mnemonic(TCommandKind kind) const {
+    return Syntax->Mnemonic(kind);
+}
+
+// Ret can leave the instruction pointer below 0; no line has such an index.
+bool TQuarnelInterpreter::FailBadAddress(TLineSink& output) {
+    return Guarded(output, [&] {
+        output.Add(TLine()
+                       .Str("Fehler: Die Programmadresse ")
+                       .Int(InstructionPointer)
+                       .Str(" gibt es nicht. Programm angehalten.")
+                       .Text);
+        return false;
+    });
+}
+
+bool TQuarnelInterpreter::RunCommand(const TCommand& command, TLineSink& output) {
+    switch (command.Kind) {
+    case ckReadInt:
+        return DoReadInt(output, command.Value);
+    case ckWriteInt:
+        return DoWriteInt(output, command.Value);
+    case ckLoad:
+        return DoLoad(output, command.Value);
+    case ckStore:
+        return DoStore(output, command.Value);
+    case ckAdd:
+        return DoAdd(output, command.Value);
+    case ckSubstract:
+        return DoSubstract(output, command.Value);
+    case ckMultiply:
+        return DoMultiply(output, command.Value);
+    case ckDevide:
+        return DoDevide(output, command.Value);
+    case ckJmp:
+        return DoJmp(output, command.Value);
+    case ckJz:
+        return DoJz(output, command.Value);
+    case ckJns:
+        return DoJns(output, command.Value);
+    case ckPrint:
+        return DoPrint(output, command.Text);
+    case ckData:
+        return DoData(output, command.Value);
+    case ckPush:
+        return DoPush(output);
+    case ckPop:
+        return DoPop(output);
+    case ckGoSub:
+        return DoGoSub(output, command.Value);
+    case ckRet:
+        return DoRet(output);
+    case ckEnd:
+        return true;
+    }
+    return true;
+}
+
+bool TQuarnelInterpreter::Execute(TLineSink& output) {
+    bool result = true;
+    EndReason = TEndReason::PastLastLine;
+    SetInstructionPointer(0);
+    if (Lines.Count() > InstructionPointer) {
+        for (;;) {
+            if (InstructionPointer < 0) {
+                result = FailBadAddress(output);
+                EndReason = TEndReason::Failure;
+                break;
+            }
+            const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+            const bool isEnd = command && command->Kind == ckEnd;
+            if (command && !isEnd) {
+                result = RunCommand(*command, output);
+            }
+            SetInstructionPointer(Next(InstructionPointer));
+            if (ProcessMessages) {
+                ProcessMessages(*this);
+            }
+            if (isEnd) {
+                EndReason = TEndReason::End;
+                break;
+            }
+            if (!result) {
+                EndReason = TEndReason::Failure;
+                break;
+            }
+            if (Lines.Count() <= InstructionPointer) {
+                break;
+            }
+            if (AbortRequested) {
+                EndReason = TEndReason::Abort;
+                break;
+            }
+        }
+    }
+    AbortRequested = false;
+    FireProgramEnd();
+    return result;
+}
+
+bool TQuarnelInterpreter::Step(TLineSink& output) {
+    while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
+           IsBlank(Lines[InstructionPointer])) {
+        SetInstructionPointer(Next(InstructionPointer));
+    }
+    bool result = false;
+    if (InstructionPointer < 0) {
+        AbortRequested = false;
+        FailBadAddress(output);
+        EndReason = TEndReason::Failure;
+    } else if (InstructionPointer >= Lines.Count() || AbortRequested) {
+        EndReason =
+            InstructionPointer >= Lines.Count() ? TEndReason::PastLastLine : TEndReason::Abort;
+        AbortRequested = false;
+    } else {
+        result = true;
+        const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+        if (command && command->Kind == ckEnd) {
+            EndReason = TEndReason::End;
+            FireProgramEnd();
+            return true;
+        }
+        if (command) {
+            result = RunCommand(*command, output);
+        }
+        SetInstructionPointer(Next(InstructionPointer));
+        EndReason = result ? TEndReason::None : TEndReason::Failure;
+    }
+    if (!result) {
+        FireProgramEnd();
+    }
+    return result;
+}
+
+bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {
+    return Guarded(output, [&] {
+        if (!OnReadInt) {
+            throw std::runtime_error("Lesen nicht m\xF6glich, da OnReadInt undefiniert ist.");
+        }
+        std::int32_t value = 0; // a handler that fills in nothing stores 0
+        OnReadInt(*this, value);
+        Stack->SetItem(n, value);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
+    return Guarded(output, [&] {
+        const std::int32_t cell = Stack->GetItem(n);
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckWriteInt))
+                       .Str(" ")
+                       .Int(n)
+                       .Str("\t<Stack[")
+                       .Int(n)
+                       .Str("]> = ")
+                       .Int(cell)
+                       .Text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
+    return Guarded(output, [&] {
+        SetAccumulator(Stack->GetItem(n));
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckLoad))
+                       .Str(" ")
+                       .Int(n)
+                       .Str("\t<AC> = ")
+                       .Int(Accumulator)
+                       .Text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
+    return Guarded(output, [&] {
+        Stack->SetItem(n, Accumulator);
+        output.Add(
+            TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckStore)).Str(" ").Int(n).Text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind) {
+    return Guarded(output, [&] {
+        const std::int64_t cell = Stack->GetItem(n);
+        const std::int64_t ac = Accumulator;
+        std::int32_t value = 0;
+        switch (kind) {
+        case ckAdd:
+            value = Wrap(cell + ac);
+            break;
+        case ckSubstract:
+            value = Wrap(ac - cell);
+            break;
+        case ckMultiply:
+            value = Wrap(cell * ac);
+            break;
+        case ckDevide:
+            if (cell == 0) {
+                output.Add("Fehler: Division durch 0. Programm angehalten.");
+                return false;
+            }
+            if (ac == INT32_MIN && cell == -1) {
+                return false; // the quotient does not fit
+            }
+            value = static_cast<std::int32_t>(ac / cell); // truncates toward zero
+            break;
+        default:
+            return false;
+        }
+        SetAccumulator(value);
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(kind))
+                       .Str(" ")
+                       .Int(n)
+                       .Str("\t<AC> = ")
+                       .Int(Accumulator)
+                       .Text);
+        SetZeroFlag(Accumulator == 0);
+        SetSignFlag(Accumulator < 0);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoAdd(TLineSink& output, std::int32_t n) {
+    return Arithmetic(output, n, ckAdd);
+}
+
+bool TQuarnelInterpreter::DoSubstract(TLineSink& output, std::int32_t n) {
+    return Arithmetic(output, n, ckSubstract);
+}
+
+bool TQuarnelInterpreter::DoMultiply(TLineSink& output, std::int32_t n) {
+    return Arithmetic(output, n, ckMultiply);
+}
+
+bool TQuarnelInterpreter::DoDevide(TLineSink& output, std::int32_t n) {
+    return Arithmetic(output, n, ckDevide);
+}
+
+bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind,
+                                 bool condition) {
+    return Guarded(output, [&] {
+        if (condition) {
+            output.Add(
+                TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(kind)).Str(" ").Int(n).Text);
+            // The increment after every command brings it to n.
+            SetInstructionPointer(n - 1);
+        }
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoJmp(TLineSink& output, std::int32_t n) {
+    return JumpIf(output, n, ckJmp, true);
+}
+
+bool TQuarnelInterpreter::DoJz(TLineSink& output, std::int32_t n) {
+    return JumpIf(output, n, ckJz, ZeroFlag);
+}
+
+bool TQuarnelInterpreter::DoJns(TLineSink& output, std::int32_t n) {
+    return JumpIf(output, n, ckJns, !SignFlag);
+}
+
+bool TQuarnelInterpreter::DoPrint(TLineSink& output, const std::string& text) {
+    return Guarded(output, [&] {
+        output.Add(text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoData(TLineSink& output, std::int32_t n) {
+    return Guarded(output, [&] {
+        SetAccumulator(n);
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckData))
+                       .Str(" ")
+                       .Int(n)
+                       .Str("\t<AC> = ")
+                       .Int(Accumulator)
+                       .Text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoPush(TLineSink& output) {
+    return Guarded(output, [&] {
+        Stack->Push(Accumulator);
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckPush))
+                       .Str("\t<AC> = ")
+                       .Int(Accumulator)
+                       .Text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoPop(TLineSink& output) {
+    return Guarded(output, [&] {
+        SetAccumulator(Stack->Pop());
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckPop))
+                       .Str("\t<AC> = ")
+                       .Int(Accumulator)
+                       .Text);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
+    return Guarded(output, [&] {
+        Stack->Push(InstructionPointer);
+        output.Add(
+            TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckGoSub)).Str(" ").Int(n).Text);
+        SetInstructionPointer(n - 1);
+        return true;
+    });
+}
+
+bool TQuarnelInterpreter::DoRet(TLineSink& output) {
+    return Guarded(output, [&] {
+        SetInstructionPointer(Stack->Pop());
+        output.Add(TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckRet)).Text);
+        return true;
+    });
+}
+
+} // namespace quarnel

@@ -1,0 +1,103 @@
+#pragma once
+// The machine: accumulator, instruction pointer, zero and sign flags and the
+// data stack, running a prepared program as a whole or one command at a time.
+
+#include "quarnel_stack.h"
+#include "source_worker.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+class TQuarnelInterpreter : public TQuarnelSourceWorker {
+public:
+    template <typename T>
+    using TValueEvent = std::function<void(TQuarnelInterpreter& sender, T value)>;
+    using TNotifyEvent = std::function<void(TQuarnelInterpreter& sender)>;
+    using TReadIntEvent = std::function<void(TQuarnelInterpreter& sender, std::int32_t& value)>;
+    // Called after every line of a run; the window pumps its events here,
+    // the command-line runner counts steps.
+    using TProcessMessagesHook = std::function<void(TQuarnelInterpreter& sender)>;
+
+    // How the last run or step sequence ended, for callers that need to tell
+    // an abort from the end of the program.
+    enum class TEndReason { None, End, PastLastLine, Failure, Abort };
+
+    // Throws TStackSizeError when the syntax's StackSize cannot be a stack.
+    TQuarnelInterpreter(const TTextLineList* source, TSyntax& syntax);
+
+    void SetSource(const TTextLineList& source) override;
+    void Prepare() override;
+    bool Execute(TLineSink& output) override;
+    virtual bool Step(TLineSink& output);
+
+    virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
+    virtual const TQuarnelStack::TChangeEvent& GetOnStackChange() const;
+    virtual void SetAccumulator(std::int32_t value);
+    virtual void SetInstructionPointer(std::int32_t value);
+    virtual void SetSignFlag(bool value);
+    virtual void SetZeroFlag(bool value);
+
+    virtual bool DoReadInt(TLineSink& output, std::int32_t n);
+    virtual bool DoWriteInt(TLineSink& output, std::int32_t n);
+    virtual bool DoLoad(TLineSink& output, std::int32_t n);
+    virtual bool DoStore(TLineSink& output, std::int32_t n);
+    virtual bool DoAdd(TLineSink& output, std::int32_t n);
+    virtual bool DoSubstract(TLineSink& output, std::int32_t n);
+    virtual bool DoMultiply(TLineSink& output, std::int32_t n);
+    virtual bool DoDevide(TLineSink& output, std::int32_t n);
+    virtual bool DoJmp(TLineSink& output, std::int32_t n);
+    virtual bool DoJz(TLineSink& output, std::int32_t n);
+    virtual bool DoJns(TLineSink& output, std::int32_t n);
+    virtual bool DoPrint(TLineSink& output, const std::string& text);
+    virtual bool DoData(TLineSink& output, std::int32_t n);
+    virtual bool DoPush(TLineSink& output);
+    virtual bool DoPop(TLineSink& output);
+    virtual bool DoGoSub(TLineSink& output, std::int32_t n);
+    virtual bool DoRet(TLineSink& output);
+
+    std::int32_t GetAccumulator() const { return Accumulator; }
+    std::int32_t GetInstructionPointer() const { return InstructionPointer; }
+    bool GetSignFlag() const { return SignFlag; }
+    bool GetZeroFlag() const { return ZeroFlag; }
+    const TQuarnelStack& GetStack() const { return *Stack; }
+    TEndReason GetEndReason() const { return EndReason; }
+
+    bool AbortRequested = false;
+
+    TValueEvent<std::int32_t> OnAccumulatorChange;
+    TValueEvent<bool> OnZeroFlagChange;
+    TValueEvent<std::int32_t> OnInstructionPointerChange;
+    TValueEvent<bool> OnSignFlagChange;
+    TNotifyEvent OnProgramEnd;
+    TReadIntEvent OnReadInt;
+    TProcessMessagesHook ProcessMessages;
+
+private:
+    // The command of a line never changes once parsed: the line is trimmed
+    // and the mnemonics are lowered by the first parse. So each line is
+    // parsed once per filling of Lines, at the moment it first runs.
+    const std::optional<TCommand>& CommandAt(std::int32_t index);
+    bool RunCommand(const TCommand& command, TLineSink& output);
+    bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
+    bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
+    bool FailBadAddress(TLineSink& output);
+    void FireProgramEnd();
+    const std::string& Mnemonic(TCommandKind kind) const;
+
+    std::unique_ptr<TQuarnelStack> Stack;
+    std::int32_t Accumulator = 0;
+    std::int32_t InstructionPointer = 0;
+    bool SignFlag = false;
+    bool ZeroFlag = false;
+    TEndReason EndReason = TEndReason::None;
+
+    std::vector<std::optional<std::optional<TCommand>>> Commands;
+};
+
+} // namespace quarnel

@@ -1,0 +1,25 @@
+#pragma once
+// The syntax test: label definitions and references, label lines with more
+// text after the label, valid commands, and the End command at the end.
+
+#include "source_worker.h"
+
+namespace quarnel {
+
+class TQuarnelChecker : public TQuarnelSourceWorker {
+public:
+    using TQuarnelSourceWorker::TQuarnelSourceWorker;
+
+    // Appends one German message per finding; true when no error was found
+    // (hints do not count).
+    bool Execute(TLineSink& messages) override;
+};
+
+// The line the caller appends after a passed test.
+inline constexpr const char* kSyntaxTestPassed = "--- keine Syntax-Fehler gefunden ---";
+
+// The syntax test as the workbench and the runner do it: a fresh checker
+// over a copy of the lines, its messages, and the success line on a pass.
+bool RunSyntaxTest(const TTextLineList& lines, TSyntax& syntax, TLineSink& messages);
+
+} // namespace quarnel
