@@ -10,6 +10,7 @@
 #include "syntax.h"
 #include "text1252.h"
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -34,13 +35,15 @@ public:
     explicit TStreamSink(std::ostream& stream) : Stream(stream) { Buffer.reserve(kFlushAt + 4096); }
     ~TStreamSink() override { Flush(); }
 
-    void Add(std::string text) override {
-        bool ascii = true;
-        for (const char c : text) {
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    void Add(std::string_view text) override {
+        const bool ascii = std::all_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            Buffer.append(text);
+        } else {
+            Buffer += Cp1252ToUtf8(text);
         }
-        Buffer += ascii ? text : Cp1252ToUtf8(text);
-        Buffer += '\n';
+        Buffer.push_back('\n');
         if (Buffer.size() >= kFlushAt) {
             Flush();
         }

@@ -30,7 +30,7 @@ TLineBreak SplitLines(std::string_view bytes, TTextLineList& lines) {
             ++pos;
             continue;
         }
-        lines.Add(std::string(bytes.substr(start, pos - start)));
+        lines.Add(bytes.substr(start, pos - start));
         if (c == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
             sawCrLf = true;
             pos += 2;
@@ -40,7 +40,7 @@ TLineBreak SplitLines(std::string_view bytes, TTextLineList& lines) {
         }
         start = pos;
     }
-    lines.Add(std::string(bytes.substr(start)));
+    lines.Add(bytes.substr(start));
     if (sawCr && !sawLf && !sawCrLf) {
         return TLineBreak::CR;
     }

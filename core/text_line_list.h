@@ -14,7 +14,8 @@ namespace quarnel {
 class TLineSink {
 public:
     virtual ~TLineSink() = default;
-    virtual void Add(std::string text) = 0;
+    // The sink copies what it keeps; the text is only valid during the call.
+    virtual void Add(std::string_view text) = 0;
 };
 
 struct TTextLine {
@@ -28,8 +29,8 @@ public:
     TTextLineList() = default;
     TTextLineList(std::initializer_list<std::string> lines);
 
-    void Add(std::string text) override { Items.push_back({std::move(text), 0}); }
-    void Add(std::string text, std::int32_t tag) { Items.push_back({std::move(text), tag}); }
+    void Add(std::string_view text) override { Items.push_back({std::string(text), 0}); }
+    void Add(std::string_view text, std::int32_t tag) { Items.push_back({std::string(text), tag}); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
     bool Empty() const { return Items.empty(); }

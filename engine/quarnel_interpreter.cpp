@@ -2,27 +2,56 @@
 
 #include "text1252.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 namespace quarnel {
 
 namespace {
 
-// Builds trace lines without printf: a run writes millions of them.
+// Builds trace lines without printf or heap traffic: a run writes millions
+// of them. Only a line longer than the inline buffer (a very long mnemonic)
+// moves to the heap.
 class TLine {
 public:
-    TLine& Int(std::int32_t value) {
-        char buffer[16];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        Text.append(buffer, end);
+    TLine() = default;
+    TLine(const TLine&) = delete;
+    TLine& operator=(const TLine&) = delete;
+
+    [[gnu::always_inline]] TLine& Int(std::int32_t value) {
+        Reserve(12);
+        Pos = static_cast<std::size_t>(std::to_chars(Data + Pos, Data + Cap, value).ptr - Data);
         return *this;
     }
-    TLine& Str(std::string_view text) {
-        Text.append(text);
+    [[gnu::always_inline]] TLine& Str(std::string_view text) {
+        Reserve(text.size());
+        std::memcpy(Data + Pos, text.data(), text.size());
+        Pos += text.size();
         return *this;
     }
-    std::string Text;
+    std::string_view View() const { return {Data, Pos}; }
+
+private:
+    void Reserve(std::size_t more) {
+        if (Pos + more > Cap) {
+            Grow(Pos + more);
+        }
+    }
+    void Grow(std::size_t needed) {
+        std::string bigger(std::max(needed, 2 * Cap), '\0');
+        std::memcpy(bigger.data(), Data, Pos);
+        Heap = std::move(bigger);
+        Data = Heap.data();
+        Cap = Heap.size();
+    }
+
+    char Inline[160];
+    char* Data = Inline;
+    std::size_t Cap = sizeof Inline;
+    std::size_t Pos = 0;
+    std::string Heap;
 };
 
 std::int32_t Wrap(std::int64_t value) {
@@ -133,7 +162,7 @@ bool TQuarnelInterpreter::FailBadAddress(TLineSink& output) {
                        .Str("Fehler: Die Programmadresse ")
                        .Int(InstructionPointer)
                        .Str(" gibt es nicht. Programm angehalten.")
-                       .Text);
+                       .View());
         return false;
     });
 }
@@ -281,7 +310,7 @@ bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
                        .Int(n)
                        .Str("]> = ")
                        .Int(cell)
-                       .Text);
+                       .View());
         return true;
     });
 }
@@ -297,7 +326,7 @@ bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
                        .Int(n)
                        .Str("\t<AC> = ")
                        .Int(Accumulator)
-                       .Text);
+                       .View());
         return true;
     });
 }
@@ -305,8 +334,13 @@ bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         Stack->SetItem(n, Accumulator);
-        output.Add(
-            TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckStore)).Str(" ").Int(n).Text);
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckStore))
+                       .Str(" ")
+                       .Int(n)
+                       .View());
         return true;
     });
 }
@@ -348,7 +382,7 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommand
                        .Int(n)
                        .Str("\t<AC> = ")
                        .Int(Accumulator)
-                       .Text);
+                       .View());
         SetZeroFlag(Accumulator == 0);
         SetSignFlag(Accumulator < 0);
         return true;
@@ -375,8 +409,13 @@ bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind
                                  bool condition) {
     return Guarded(output, [&] {
         if (condition) {
-            output.Add(
-                TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(kind)).Str(" ").Int(n).Text);
+            output.Add(TLine()
+                           .Int(InstructionPointer)
+                           .Str(": ")
+                           .Str(Mnemonic(kind))
+                           .Str(" ")
+                           .Int(n)
+                           .View());
             // The increment after every command brings it to n.
             SetInstructionPointer(n - 1);
         }
@@ -414,7 +453,7 @@ bool TQuarnelInterpreter::DoData(TLineSink& output, std::int32_t n) {
                        .Int(n)
                        .Str("\t<AC> = ")
                        .Int(Accumulator)
-                       .Text);
+                       .View());
         return true;
     });
 }
@@ -428,7 +467,7 @@ bool TQuarnelInterpreter::DoPush(TLineSink& output) {
                        .Str(Mnemonic(ckPush))
                        .Str("\t<AC> = ")
                        .Int(Accumulator)
-                       .Text);
+                       .View());
         return true;
     });
 }
@@ -442,7 +481,7 @@ bool TQuarnelInterpreter::DoPop(TLineSink& output) {
                        .Str(Mnemonic(ckPop))
                        .Str("\t<AC> = ")
                        .Int(Accumulator)
-                       .Text);
+                       .View());
         return true;
     });
 }
@@ -450,8 +489,13 @@ bool TQuarnelInterpreter::DoPop(TLineSink& output) {
 bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         Stack->Push(InstructionPointer);
-        output.Add(
-            TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckGoSub)).Str(" ").Int(n).Text);
+        output.Add(TLine()
+                       .Int(InstructionPointer)
+                       .Str(": ")
+                       .Str(Mnemonic(ckGoSub))
+                       .Str(" ")
+                       .Int(n)
+                       .View());
         SetInstructionPointer(n - 1);
         return true;
     });
@@ -460,7 +504,7 @@ bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoRet(TLineSink& output) {
     return Guarded(output, [&] {
         SetInstructionPointer(Stack->Pop());
-        output.Add(TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckRet)).Text);
+        output.Add(TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckRet)).View());
         return true;
     });
 }

@@ -2,7 +2,8 @@
 
 #include "text1252.h"
 
-#include <unordered_map>
+#include "text_index.h"
+
 #include <vector>
 
 namespace quarnel {
@@ -18,15 +19,14 @@ std::string Message(const char* kind, std::int32_t line, const std::string& rest
     return std::string(kind) + " [Zeile: " + std::to_string(line) + "] " + rest;
 }
 
-// Case-insensitive membership in one hash lookup per entry, instead of a
-// scan of the other list; large programs have tens of thousands of labels.
-std::unordered_map<std::string, int> CountByLowerText(const std::vector<TLabelEntry>& entries) {
-    std::unordered_map<std::string, int> counts;
-    counts.reserve(entries.size());
+// Case-insensitive membership by hashing instead of scanning the other
+// list: large programs have hundreds of thousands of labels.
+TTextIndex IndexOf(const std::vector<TLabelEntry>& entries) {
+    TTextIndex index(true, entries.size());
     for (const auto& entry : entries) {
-        ++counts[LowerCase(entry.Text)];
+        index.FindOrAdd(entry.Text, 0);
     }
-    return counts;
+    return index;
 }
 
 } // namespace
@@ -55,9 +55,9 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
         }
     }
 
-    const auto definedLower = CountByLowerText(definitions);
+    const TTextIndex defined = IndexOf(definitions);
     for (const auto& reference : references) {
-        if (!definedLower.contains(LowerCase(reference.Text))) {
+        if (!defined.Find(reference.Text)) {
             result = false;
             messages.Add(Message("Fehler", reference.Line,
                                  "Das Label " + reference.Text + " wurde nicht gefunden"));
@@ -68,10 +68,10 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
     // later line, from the last definition backwards: definition i is
     // reported once for each earlier definition equal to it.
     {
-        std::unordered_map<std::string, int> earlierCount;
+        TTextIndex earlierCount(false, definitions.size());
         std::vector<int> equalBefore(definitions.size());
         for (std::size_t i = 0; i < definitions.size(); ++i) {
-            equalBefore[i] = earlierCount[definitions[i].Text]++;
+            equalBefore[i] = earlierCount.FindOrAdd(definitions[i].Text, 0)++;
         }
         for (std::size_t i = definitions.size(); i-- > 1;) {
             for (int pair = 0; pair < equalBefore[i]; ++pair) {
@@ -83,9 +83,9 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
         }
     }
 
-    const auto referencedLower = CountByLowerText(references);
+    const TTextIndex referenced = IndexOf(references);
     for (const auto& definition : definitions) {
-        if (!referencedLower.contains(LowerCase(definition.Text))) {
+        if (!referenced.Find(definition.Text)) {
             messages.Add(Message("Hinweis", definition.Line,
                                  "Das Label " + definition.Text + " wurde nicht verwendet"));
         }

@@ -2,7 +2,9 @@
 
 #include "text1252.h"
 
-#include <unordered_map>
+#include "text_index.h"
+
+#include <vector>
 
 namespace quarnel {
 
@@ -52,19 +54,24 @@ void TQuarnelSourceWorker::Prepare() {
         }
     }
 
-    // Label lines by their lower-cased text; the first line of a text wins,
-    // which is what a case-insensitive search from the top would find.
-    std::unordered_map<std::string, std::int32_t> labelTable;
+    // Label lines by their text without regard to case; the first line of a
+    // text wins, as a search from the top would find it. The texts are kept
+    // apart because resolving references rewrites lines.
     std::vector<std::int32_t> labelLines;
+    std::vector<std::string> labelTexts;
     for (std::int32_t i = 0; i < Lines.Count(); ++i) {
         const std::string_view trimmed = TrimView(Lines[i]);
         if (trimmed.size() != Lines[i].size()) {
             Lines.Put(i, std::string(trimmed));
         }
         if (Syntax->IsLabel(Lines[i])) {
-            labelTable.try_emplace(LowerCase(Lines[i]), i);
             labelLines.push_back(i);
+            labelTexts.push_back(Lines[i]);
         }
+    }
+    TTextIndex labelTable(true, labelTexts.size());
+    for (std::size_t k = 0; k < labelTexts.size(); ++k) {
+        labelTable.FindOrAdd(labelTexts[k], labelLines[k]);
     }
 
     std::string op, arg;
@@ -73,9 +80,8 @@ void TQuarnelSourceWorker::Prepare() {
         if (!Syntax->IsLabel(arg)) {
             continue;
         }
-        const auto found = labelTable.find(LowerCase(arg));
-        if (found != labelTable.end()) {
-            Lines.Put(i, op + " " + std::to_string(found->second + 1));
+        if (const std::int32_t* label = labelTable.Find(arg)) {
+            Lines.Put(i, op + " " + std::to_string(*label + 1));
         }
     }
 

@@ -50,6 +50,14 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {{"mnemonics", "--farbe"}, "Unbekannte Option: --farbe"},
         {{"mnemonics", "prog.txt"}, "mnemonics erwartet kein Programm und kein --max-steps."},
         {{"mnemonics", "--syntax", dir.Path.string()}, "kann nicht gelesen werden"},
+        {{"run", "--max-steps", "0", "p.txt"}, "--max-steps braucht eine ganze Zahl ab 1."},
+        {{"run", "--max-steps"}, "--max-steps braucht eine ganze Zahl ab 1."},
+        {{"check", "--max-steps", "5", "p.txt"}, "--max-steps gilt nur f\u00FCr run."},
+        {{"run"}, "run braucht ein Programm."},
+        {{"run", dir.File("fehlt.txt")}, "fehlt.txt\" kann nicht gelesen werden"},
+        {{"run", "--syntax", dir.Write("neg.ini", "[GeneralSettings]\nStackSize=-4\n"),
+          dir.Write("p.txt", "end.")},
+         "Die Stack-Gr\u00F6\u00DFe -4 ist ung\u00FCltig"},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.args);

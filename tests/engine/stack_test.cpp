@@ -1,0 +1,128 @@
+#include "quarnel_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quarnel {
+namespace {
+
+using Cells = std::vector<std::int32_t>;
+
+// A stack holding the given cells, recording every change event.
+struct Recorded {
+    explicit Recorded(const Cells& cells) : Stack(static_cast<std::int32_t>(cells.size())) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            Stack.SetItem(static_cast<std::int32_t>(i), cells[i]);
+        }
+        Stack.OnChange = [this](TQuarnelStack& sender, std::span<const std::int32_t> items) {
+            EXPECT_EQ(&sender, &Stack);
+            Events.emplace_back(items.begin(), items.end());
+        };
+    }
+    Cells Now() const { return {Stack.Cells().begin(), Stack.Cells().end()}; }
+
+    TQuarnelStack Stack;
+    std::vector<Cells> Events;
+};
+
+TEST(Stack, FreshStackHoldsZerosAndPopOnItGivesZero) {
+    Recorded r(Cells(32, 0));
+    EXPECT_EQ(r.Stack.Pop(), 0);
+    EXPECT_EQ(r.Now(), Cells(32, 0));
+    ASSERT_EQ(r.Events.size(), 1u);
+    EXPECT_EQ(r.Events[0].size(), 32u); // every event carries all cells
+}
+
+TEST(Stack, PopShiftsDownAndKeepsTheLastCell) {
+    Recorded r({1, 2, 3});
+    EXPECT_EQ(r.Stack.Pop(), 1);
+    EXPECT_EQ(r.Now(), (Cells{2, 3, 3}));
+    EXPECT_EQ(r.Events, (std::vector<Cells>{{2, 3, 3}}));
+}
+
+TEST(Stack, PushShiftsUpAndLosesTheLastCell) {
+    Recorded r({1, 2, 3});
+    r.Stack.Push(9);
+    EXPECT_EQ(r.Now(), (Cells{9, 1, 2}));
+    Recorded s({5, 6, 7});
+    EXPECT_EQ(s.Stack.Pop(), 5);
+    s.Stack.Push(8);
+    EXPECT_EQ(s.Now(), (Cells{8, 6, 7}));
+    EXPECT_EQ(s.Events, (std::vector<Cells>{{6, 7, 7}, {8, 6, 7}}));
+}
+
+TEST(Stack, OneCell) {
+    Recorded r({4});
+    EXPECT_EQ(r.Stack.Pop(), 4);
+    EXPECT_EQ(r.Now(), (Cells{4}));
+    r.Stack.Push(5);
+    EXPECT_EQ(r.Now(), (Cells{5}));
+}
+
+TEST(Stack, SetItemAlwaysFiresGetItemNever) {
+    Recorded r({0, 7});
+    r.Stack.SetItem(1, 7);
+    EXPECT_EQ(r.Stack.GetItem(1), 7);
+    EXPECT_EQ(r.Events, (std::vector<Cells>{{0, 7}}));
+}
+
+TEST(Stack, MissingCellsAreRefusedWithTheirIndexAndRange) {
+    struct Case {
+        Cells cells;
+        std::function<void(TQuarnelStack&)> operation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{1, 2},
+         [](TQuarnelStack& s) { s.GetItem(2); },
+         "Fehler: Die Stack-Zelle 2 gibt es nicht (g\xFCltig sind 0 bis 1). Programm angehalten."},
+        {{1, 2},
+         [](TQuarnelStack& s) { s.SetItem(2147483647, 0); },
+         "Fehler: Die Stack-Zelle 2147483647 gibt es nicht (g\xFCltig sind 0 bis 1). Programm "
+         "angehalten."},
+        {{1, 2},
+         [](TQuarnelStack& s) { s.GetItem(-1); },
+         "Fehler: Die Stack-Zelle -1 gibt es nicht (g\xFCltig sind 0 bis 1). Programm angehalten."},
+        {{},
+         [](TQuarnelStack& s) { s.Push(1); },
+         "Fehler: Die Stack-Zelle 0 gibt es nicht (der Stack hat keine Zellen). Programm "
+         "angehalten."},
+        {{},
+         [](TQuarnelStack& s) { s.Pop(); },
+         "Fehler: Die Stack-Zelle 0 gibt es nicht (der Stack hat keine Zellen). Programm "
+         "angehalten."},
+        {{},
+         [](TQuarnelStack& s) { s.GetItem(0); },
+         "Fehler: Die Stack-Zelle 0 gibt es nicht (der Stack hat keine Zellen). Programm "
+         "angehalten."},
+    };
+    for (const auto& c : cases) {
+        Recorded r(c.cells);
+        try {
+            c.operation(r.Stack);
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const TStackIndexError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(r.Now(), c.cells);
+        EXPECT_TRUE(r.Events.empty());
+    }
+}
+
+TEST(Stack, ImpossibleSizesAreRefused) {
+    EXPECT_THROW(TQuarnelStack(-1), TStackSizeError);
+    EXPECT_THROW(TQuarnelStack(kMaxStackSize + 1), TStackSizeError);
+    EXPECT_THROW(TQuarnelStack(2147483647), TStackSizeError);
+    EXPECT_EQ(TQuarnelStack(kMaxStackSize).Count(), kMaxStackSize);
+    EXPECT_EQ(TQuarnelStack(0).Count(), 0);
+    try {
+        TQuarnelStack stack(-3);
+    } catch (const TStackSizeError& e) {
+        EXPECT_STREQ(e.what(), "Die Stack-Gr\xF6\xDF"
+                               "e -3 ist ung\xFCltig: Sie darf nicht negativ sein.");
+    }
+}
+
+} // namespace
+} // namespace quarnel
