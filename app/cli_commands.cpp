@@ -107,7 +107,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 void LoadSyntax(const Options& options, TSyntax& syntax) {
-    syntax.LoadFromFile(options.SyntaxFile.value_or(ExecutableDir() + "Syntax.ini"));
+    if (options.SyntaxFile) {
+        // A syntax file named on purpose must exist: a mistyped name would
+        // otherwise grade with the built-in mnemonics without a word.
+        ReadFileBytes(*options.SyntaxFile);
+        syntax.LoadFromFile(*options.SyntaxFile);
+    } else {
+        syntax.LoadFromFile(ExecutableDir() + "Syntax.ini");
+    }
 }
 
 TTextLineList ReadProgram(const Options& options) {

@@ -54,6 +54,7 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {{"run", "--max-steps"}, "--max-steps braucht eine ganze Zahl ab 1."},
         {{"check", "--max-steps", "5", "p.txt"}, "--max-steps gilt nur f\u00FCr run."},
         {{"run"}, "run braucht ein Programm."},
+        {{"mnemonics", "--syntax", dir.File("vertippt.ini")}, "vertippt.ini\" kann nicht gelesen werden"},
         {{"run", dir.File("fehlt.txt")}, "fehlt.txt\" kann nicht gelesen werden"},
         {{"run", "--syntax", dir.Write("neg.ini", "[GeneralSettings]\nStackSize=-4\n"),
           dir.Write("p.txt", "end.")},
