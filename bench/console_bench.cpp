@@ -1,0 +1,83 @@
+// A fast run prints far more lines than the console can show between two
+// repaints. Collecting a line must cost next to nothing, and a flush of a full
+// batch (the most the console keeps) must stay well below a repaint interval.
+
+#include "console_memo.h"
+
+#include <QApplication>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using quarnel::TConsoleMemo;
+
+std::vector<std::string> TraceLines(int count) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        lines.push_back("[" + std::to_string(i % 40) + "] add+ 1  AC=" + std::to_string(i));
+    }
+    return lines;
+}
+
+void Fill(TConsoleMemo& console, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        console.Lines().Add(line);
+    }
+}
+
+// One flush of a full batch into a console that already holds a full batch,
+// so the oldest lines are dropped as well; with paint also the repaint that
+// follows it in the window.
+void FlushFullBatch(benchmark::State& state) {
+    const bool paint = state.range(0) != 0;
+    const auto lines = TraceLines(TConsoleMemo::kMaxLines);
+    TConsoleMemo console;
+    console.resize(800, 600);
+    console.show();
+    Fill(console, lines);
+    console.FlushLines();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(console, lines);
+        state.ResumeTiming();
+        console.FlushLines();
+        if (paint) {
+            console.repaint();
+        }
+    }
+    state.counters["lines"] = console.document()->blockCount();
+}
+
+// Collecting lines between two flushes: the pending ring stays full and turns.
+void CollectLines(benchmark::State& state) {
+    const auto lines = TraceLines(1000);
+    TConsoleMemo console;
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            console.Lines().Add(line);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+
+} // namespace
+
+BENCHMARK(FlushFullBatch)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectLines);
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,420 @@
+#include "console_memo.h"
+
+#include "number_syntax.h"
+#include "qt_text.h"
+#include "text1252.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFont>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace quarnel {
+namespace {
+
+bool IsEnter(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+// Qt delivers a key and the character it types in one event, where the rules
+// of this console speak of a key going down and then a character arriving.
+// A press counts as character input when the text control would insert
+// something for it: Enter, a plain Backspace, or text that passes the same test
+// the control applies (Ctrl combinations are shortcuts, not text). Every other
+// press (arrows, Delete, shortcuts) is a key going down only.
+bool IsCharacterInput(const QKeyEvent* event) {
+    if (IsEnter(event)) {
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        return !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    }
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    const QChar c = text.front();
+    if (c.category() == QChar::Other_Format) {
+        return true;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers == Qt::ControlModifier ||
+        modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        return false;
+    }
+    return c.isPrint() || c == u'\t' || c.category() == QChar::Other_PrivateUse ||
+           c.isHighSurrogate();
+}
+
+} // namespace
+
+void TConsoleMemo::TPendingLines::Add(std::string_view text) {
+    if (Size < Slots.size()) {
+        Slots[(First + Size) % Slots.size()].assign(text);
+        ++Size;
+    } else if (Slots.size() < static_cast<std::size_t>(kMaxLines)) {
+        // The ring only starts to turn once it is full, so First is still 0.
+        Slots.emplace_back(text);
+        ++Size;
+    } else {
+        Slots[First].assign(text);
+        First = (First + 1) % Slots.size();
+    }
+}
+
+TConsoleMemo::TConsoleMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    setAccessibleName(QStringLiteral("Konsole"));
+    SetEditable(false);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Text, QColor(192, 192, 192));
+    setPalette(colours);
+    // Courier New is rare outside Windows; the fallback must still line up
+    // columns.
+    QFont font(QStringLiteral("Courier New"), 10);
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    setFont(font);
+
+    // Long lines wrap, so the text never needs a horizontal bar.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    setMaximumBlockCount(kMaxLines);
+    // Undo would take back program output along with typing, and the history
+    // of millions of appended lines would cost memory.
+    setUndoRedoEnabled(false);
+    // A drop is an edit at the mouse position, which may lie in the earlier
+    // output; moving text within the console would cut it from there.
+    setAcceptDrops(false);
+    // Tab moves the focus on, as in the other panes; no number or line needs a
+    // tab character.
+    setTabChangesFocus(true);
+
+    connect(this, &QPlainTextEdit::textChanged, this, &TConsoleMemo::OnTextChanged);
+}
+
+TConsoleMemo::~TConsoleMemo() {
+    // The read that is waiting finds out through its own guard that the
+    // console is gone.
+    EndWait();
+}
+
+std::int32_t TConsoleMemo::ReadNumber() {
+    const std::optional<std::string> typed = Read(kNumberRead);
+    return typed ? ParseNumber(*typed).value_or(0) : 0;
+}
+
+std::string TConsoleMemo::ReadText() {
+    return Read(kTextRead).value_or(std::string());
+}
+
+void TConsoleMemo::CancelInput() {
+    EndWait();
+}
+
+void TConsoleMemo::EndWait() {
+    if (Wait) {
+        Wait->quit();
+    }
+}
+
+std::optional<std::string> TConsoleMemo::Read(std::uint8_t mode) {
+    if (Wait) {
+        // Only one read can own the input; a second one has nothing to wait for.
+        return std::string();
+    }
+    FlushLines();
+    InputStart = textCursor().selectionStart();
+    InputDone = false;
+    SetEditable(true);
+    InputMode = mode;
+
+    // A nested loop keeps every window message flowing. Enter and
+    // CancelInput() quit it; QCoreApplication::exit() quits it too, and while
+    // the application is quitting a new one returns at once.
+    QEventLoop loop;
+    Wait = &loop;
+    const QPointer<TConsoleMemo> alive(this);
+    WatchedWindow = window();
+    WatchedWindow->installEventFilter(this);
+    loop.exec();
+    if (!alive) {
+        return std::nullopt;
+    }
+    Wait = nullptr;
+    if (WatchedWindow) {
+        WatchedWindow->removeEventFilter(this);
+    }
+    WatchedWindow = nullptr;
+
+    SetEditable(false);
+    InputMode = kNoRead;
+    return InputText();
+}
+
+std::string TConsoleMemo::InputText() const {
+    const int end = EndPosition();
+    if (InputStart >= end) {
+        return {};
+    }
+    QTextCursor cursor(document());
+    cursor.setPosition(InputStart);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    QString typed = cursor.selectedText();
+    typed.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    // Typing and pasting refuse what Windows-1252 cannot hold; anything that
+    // still gets in shows up as "?" instead of vanishing.
+    qsizetype bad = 0;
+    std::optional<std::string> bytes;
+    while (!(bytes = ToCp1252(typed, &bad))) {
+        typed[bad] = u'?';
+    }
+    return Trim(*bytes);
+}
+
+void TConsoleMemo::FlushLines() {
+    const int count = static_cast<int>(Pending.Count());
+    if (count == 0) {
+        return;
+    }
+    QTextDocument* doc = document();
+    // Like appendPlainText: the first line goes on a line of its own, also
+    // when the last line holds typed input without a line break.
+    const bool afterText = HasLines || !doc->isEmpty();
+    const int surplus = (afterText ? doc->blockCount() : 0) + count - kMaxLines;
+    QString text;
+    if (surplus >= kMaxLines / 5) {
+        // The document drops surplus lines block by block, which costs several
+        // times more than writing the lines that stay once more.
+        if (surplus < doc->blockCount()) {
+            QTextCursor kept(doc->findBlockByNumber(surplus));
+            kept.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            text = kept.selectedText() + u'\n';
+        }
+        clear();
+    } else if (afterText) {
+        text += u'\n';
+    }
+    bool first = true;
+    Pending.ForEach([&](const std::string& line) {
+        if (!first) {
+            text += u'\n';
+        }
+        first = false;
+        text += FromCp1252(line);
+    });
+    // One insertion lets the document and its layout catch up once, however
+    // many lines arrived.
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    HasLines = true;
+    Pending.Clear();
+    setTextCursor(end);
+}
+
+void TConsoleMemo::ClearLines() {
+    Pending.Release();
+    clear();
+    HasLines = false;
+}
+
+void TConsoleMemo::OnTextChanged() {
+    if (document()->isEmpty()) {
+        HasLines = false;
+    }
+    KeepCaretInInput();
+}
+
+void TConsoleMemo::KeepCaretInInput() {
+    if (InputMode == kNoRead) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() >= InputStart) {
+        return;
+    }
+    // InputStart stays put when the console is cleared during a read, so it
+    // may lie beyond the end.
+    cursor.setPosition(std::min(InputStart, EndPosition()));
+    setTextCursor(cursor);
+}
+
+void TConsoleMemo::SetEditable(bool editable) {
+    setReadOnly(!editable);
+    if (!editable) {
+        // Read-only, the output can still be selected and copied by keyboard.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+}
+
+bool TConsoleMemo::CharacterAccepted(QChar c, int s) const {
+    if (InputMode != kNumberRead) {
+        return true;
+    }
+    // Backspace at or before the input start never gets this far.
+    if ((c >= u'0' && c <= u'9') || c == u'\b') {
+        return true;
+    }
+    if (c == u'-') {
+        return s <= InputStart;
+    }
+    // Before the input start anything goes: the caret is moved to the input
+    // start before the character lands.
+    return s < InputStart;
+}
+
+bool TConsoleMemo::TextAccepted(const QString& text, int s) const {
+    if (!ToCp1252(text)) {
+        return false;
+    }
+    return std::all_of(text.begin(), text.end(),
+                       [this, s](QChar c) { return CharacterAccepted(c, s); });
+}
+
+bool TConsoleMemo::DeletesBeforeInput(const QKeyEvent* event) const {
+    // Forward deletions are harmless once the caret stands in the input.
+    QTextCursor cursor = textCursor();
+    if (event->matches(QKeySequence::Backspace)) {
+        return cursor.selectionStart() <= InputStart;
+    }
+    if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (!cursor.hasSelection()) {
+            cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+        }
+        return cursor.selectionStart() < InputStart;
+    }
+    if (event->matches(QKeySequence::DeleteCompleteLine)) {
+        return document()->findBlock(cursor.selectionStart()).position() < InputStart;
+    }
+    return false;
+}
+
+int TConsoleMemo::EndPosition() const {
+    return document()->characterCount() - 1;
+}
+
+void TConsoleMemo::keyPressEvent(QKeyEvent* event) {
+    const int s = textCursor().selectionStart();
+    if (event->key() == Qt::Key_Backspace && s <= InputStart) {
+        event->accept();
+        return;
+    }
+    if (!IsCharacterInput(event)) {
+        // A key going down: the caret comes back into the input first, then
+        // the control moves it, so Left at the input start leaves it before.
+        KeepCaretInInput();
+        if (InputMode != kNoRead && DeletesBeforeInput(event)) {
+            event->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    // A character: judged by where the caret stood when it was typed, then the
+    // caret comes back into the input, where the control inserts it.
+    bool accepted = true;
+    if (InputMode != kNoRead) {
+        if (IsEnter(event)) {
+            InputDone = true;
+            EndWait();
+            accepted = CharacterAccepted(u'\r', s);
+        } else if (event->key() == Qt::Key_Backspace) {
+            accepted = CharacterAccepted(u'\b', s);
+        } else {
+            accepted = TextAccepted(event->text(), s);
+        }
+    }
+    KeepCaretInInput();
+    if (accepted) {
+        QPlainTextEdit::keyPressEvent(event);
+    } else {
+        event->accept();
+    }
+}
+
+void TConsoleMemo::inputMethodEvent(QInputMethodEvent* event) {
+    const QString commit = event->commitString();
+    if (InputMode != kNoRead && !commit.isEmpty()) {
+        const int s = textCursor().selectionStart();
+        const bool accepted =
+            TextAccepted(commit, s) && s + event->replacementStart() >= InputStart;
+        KeepCaretInInput();
+        if (!accepted) {
+            // Keep the composition going, without its result.
+            QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+            QPlainTextEdit::inputMethodEvent(&withoutCommit);
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TConsoleMemo::mousePressEvent(QMouseEvent* event) {
+    // Pressing on a selection may start dragging it away, which would cut it
+    // from the console; a selection reaching into the earlier output is
+    // collapsed first.
+    if (InputMode != kNoRead && event->button() == Qt::LeftButton) {
+        const QTextCursor cursor = textCursor();
+        const int at = cursorForPosition(event->position().toPoint()).position();
+        if (cursor.hasSelection() && cursor.selectionStart() < InputStart &&
+            at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
+            KeepCaretInInput();
+        }
+    }
+    QPlainTextEdit::mousePressEvent(event);
+}
+
+void TConsoleMemo::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    KeepCaretInInput();
+}
+
+void TConsoleMemo::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (InputMode != kNoRead && textCursor().selectionStart() < InputStart) {
+        for (QAction* action : menu->actions()) {
+            const QString name = action->objectName();
+            if (name == u"edit-cut" || name == u"edit-paste" || name == u"edit-delete") {
+                action->setEnabled(false);
+            }
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TConsoleMemo::insertFromMimeData(const QMimeData* source) {
+    // Paste, by shortcut, menu or middle button, lands at the caret.
+    if (InputMode != kNoRead && (textCursor().selectionStart() < InputStart ||
+                                 (source->hasText() && !ToCp1252(source->text())))) {
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
+}
+
+bool TConsoleMemo::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the window hides it; being minimised does not count.
+    if (watched == WatchedWindow && event->type() == QEvent::Hide && !event->spontaneous()) {
+        EndWait();
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+} // namespace quarnel
