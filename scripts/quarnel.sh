@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
-          libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth)
+          libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
+          tango-icon-theme libqt6svg6)
 
 install_missing() {
     local missing=()

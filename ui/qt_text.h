@@ -1,0 +1,19 @@
+#pragma once
+// Where Windows-1252 text meets Qt: the screen shows Unicode, the machine
+// keeps bytes.
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+QString FromCp1252(std::string_view text);
+
+// Nothing when the text holds a character Windows-1252 cannot represent;
+// badIndex then receives its index in the QString.
+std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex = nullptr);
+
+} // namespace quarnel
