@@ -9,8 +9,6 @@
 
 namespace quarnel {
 
-namespace {
-
 // Builds trace lines without printf or heap traffic: a run writes millions
 // of them. Only a line longer than the inline buffer (a very long mnemonic)
 // moves to the heap.
@@ -53,6 +51,8 @@ private:
     std::size_t Pos = 0;
     std::string Heap;
 };
+
+namespace {
 
 std::int32_t Wrap(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
@@ -155,14 +155,31 @@ const std::string& TQuarnelInterpreter::Mnemonic(TCommandKind kind) const {
     return Syntax->Mnemonic(kind);
 }
 
+TLine& TQuarnelInterpreter::Head(TLine& line, TCommandKind kind) const {
+    return line.Int(InstructionPointer).Str(": ").Str(Mnemonic(kind));
+}
+
+void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind, TTraceShape shape,
+                                std::int32_t n) const {
+    TLine line;
+    Head(line, kind);
+    if (shape == TTraceShape::Arg || shape == TTraceShape::ArgAc) {
+        line.Str(" ").Int(n);
+    }
+    if (shape == TTraceShape::Ac || shape == TTraceShape::ArgAc) {
+        line.Str("\t<AC> = ").Int(Accumulator);
+    }
+    output.Add(line.View());
+}
+
 // Ret can leave the instruction pointer below 0; no line has such an index.
 bool TQuarnelInterpreter::FailBadAddress(TLineSink& output) {
     return Guarded(output, [&] {
-        output.Add(TLine()
-                       .Str("Fehler: Die Programmadresse ")
-                       .Int(InstructionPointer)
-                       .Str(" gibt es nicht. Programm angehalten.")
-                       .View());
+        TLine line;
+        line.Str("Fehler: Die Programmadresse ")
+            .Int(InstructionPointer)
+            .Str(" gibt es nicht. Programm angehalten.");
+        output.Add(line.View());
         return false;
     });
 }
@@ -300,17 +317,9 @@ bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int32_t cell = Stack->GetItem(n);
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckWriteInt))
-                       .Str(" ")
-                       .Int(n)
-                       .Str("\t<Stack[")
-                       .Int(n)
-                       .Str("]> = ")
-                       .Int(cell)
-                       .View());
+        TLine line;
+        Head(line, ckWriteInt).Str(" ").Int(n).Str("\t<Stack[").Int(n).Str("]> = ").Int(cell);
+        output.Add(line.View());
         return true;
     });
 }
@@ -318,15 +327,7 @@ bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         SetAccumulator(Stack->GetItem(n));
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckLoad))
-                       .Str(" ")
-                       .Int(n)
-                       .Str("\t<AC> = ")
-                       .Int(Accumulator)
-                       .View());
+        Trace(output, ckLoad, TTraceShape::ArgAc, n);
         return true;
     });
 }
@@ -334,13 +335,7 @@ bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         Stack->SetItem(n, Accumulator);
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckStore))
-                       .Str(" ")
-                       .Int(n)
-                       .View());
+        Trace(output, ckStore, TTraceShape::Arg, n);
         return true;
     });
 }
@@ -374,15 +369,7 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommand
             return false;
         }
         SetAccumulator(value);
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(kind))
-                       .Str(" ")
-                       .Int(n)
-                       .Str("\t<AC> = ")
-                       .Int(Accumulator)
-                       .View());
+        Trace(output, kind, TTraceShape::ArgAc, n);
         SetZeroFlag(Accumulator == 0);
         SetSignFlag(Accumulator < 0);
         return true;
@@ -409,13 +396,7 @@ bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind
                                  bool condition) {
     return Guarded(output, [&] {
         if (condition) {
-            output.Add(TLine()
-                           .Int(InstructionPointer)
-                           .Str(": ")
-                           .Str(Mnemonic(kind))
-                           .Str(" ")
-                           .Int(n)
-                           .View());
+            Trace(output, kind, TTraceShape::Arg, n);
             // The increment after every command brings it to n.
             SetInstructionPointer(n - 1);
         }
@@ -445,15 +426,7 @@ bool TQuarnelInterpreter::DoPrint(TLineSink& output, const std::string& text) {
 bool TQuarnelInterpreter::DoData(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         SetAccumulator(n);
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckData))
-                       .Str(" ")
-                       .Int(n)
-                       .Str("\t<AC> = ")
-                       .Int(Accumulator)
-                       .View());
+        Trace(output, ckData, TTraceShape::ArgAc, n);
         return true;
     });
 }
@@ -461,13 +434,7 @@ bool TQuarnelInterpreter::DoData(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoPush(TLineSink& output) {
     return Guarded(output, [&] {
         Stack->Push(Accumulator);
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckPush))
-                       .Str("\t<AC> = ")
-                       .Int(Accumulator)
-                       .View());
+        Trace(output, ckPush, TTraceShape::Ac);
         return true;
     });
 }
@@ -475,13 +442,7 @@ bool TQuarnelInterpreter::DoPush(TLineSink& output) {
 bool TQuarnelInterpreter::DoPop(TLineSink& output) {
     return Guarded(output, [&] {
         SetAccumulator(Stack->Pop());
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckPop))
-                       .Str("\t<AC> = ")
-                       .Int(Accumulator)
-                       .View());
+        Trace(output, ckPop, TTraceShape::Ac);
         return true;
     });
 }
@@ -489,13 +450,7 @@ bool TQuarnelInterpreter::DoPop(TLineSink& output) {
 bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         Stack->Push(InstructionPointer);
-        output.Add(TLine()
-                       .Int(InstructionPointer)
-                       .Str(": ")
-                       .Str(Mnemonic(ckGoSub))
-                       .Str(" ")
-                       .Int(n)
-                       .View());
+        Trace(output, ckGoSub, TTraceShape::Arg, n);
         SetInstructionPointer(n - 1);
         return true;
     });
@@ -504,7 +459,7 @@ bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoRet(TLineSink& output) {
     return Guarded(output, [&] {
         SetInstructionPointer(Stack->Pop());
-        output.Add(TLine().Int(InstructionPointer).Str(": ").Str(Mnemonic(ckRet)).View());
+        Trace(output, ckRet, TTraceShape::Bare);
         return true;
     });
 }

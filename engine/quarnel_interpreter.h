@@ -14,6 +14,8 @@
 
 namespace quarnel {
 
+class TLine;
+
 class TQuarnelInterpreter : public TQuarnelSourceWorker {
 public:
     template <typename T>
@@ -89,6 +91,11 @@ private:
     bool FailBadAddress(TLineSink& output);
     void FireProgramEnd();
     const std::string& Mnemonic(TCommandKind kind) const;
+    // Trace lines begin with "IP: mnemonic"; some go on with " N", some with
+    // "\t<AC> = value", some with both.
+    enum class TTraceShape { Bare, Arg, Ac, ArgAc };
+    TLine& Head(TLine& line, TCommandKind kind) const;
+    void Trace(TLineSink& output, TCommandKind kind, TTraceShape shape, std::int32_t n = 0) const;
 
     std::unique_ptr<TQuarnelStack> Stack;
     std::int32_t Accumulator = 0;

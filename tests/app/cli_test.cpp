@@ -1,4 +1,5 @@
 #include "cli_commands.h"
+#include "default_mnemonic_list.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,17 @@ TEST(Cli, MnemonicsFromAGivenSyntaxFileInUtf8) {
         << r.out;
     EXPECT_NE(r.out.find("\n[Zus\u00E4tzliche Befehle:]\n"), std::string::npos);
     EXPECT_TRUE(r.out.ends_with("print Text --> Text auf Console ausgeben.\n"));
+}
+
+TEST(Cli, MnemonicsWithTheBuiltInSyntaxAreTheWholeReference) {
+    TempDir dir;
+    const Result r = Cli({"mnemonics", "--syntax", dir.Write("leer.ini", "")});
+    std::string expected;
+    for (const std::string& line : test::DefaultMnemonicListUtf8()) {
+        expected += line + "\n";
+    }
+    EXPECT_EQ(r.code, kOk);
+    EXPECT_EQ(r.out, expected);
 }
 
 TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {

@@ -1,15 +1,17 @@
 #include "mnemonic_list.h"
 #include "syntax.h"
 
+#include "default_mnemonic_list.h"
+#include "default_syntax.h"
+#include "text1252.h"
+
 #include <gtest/gtest.h>
 
 namespace quarnel {
 namespace {
 
 TSyntax Defaults() {
-    TSyntax syntax;
-    syntax.LoadDefaults();
-    return syntax;
+    return test::DefaultSyntax();
 }
 
 std::vector<std::string> ListOf(const TSyntax* syntax) {
@@ -20,53 +22,10 @@ std::vector<std::string> ListOf(const TSyntax* syntax) {
 
 TEST(MnemonicList, DefaultSyntaxGivesTheFortyFourLines) {
     const TSyntax syntax = Defaults();
-    const std::vector<std::string> expected = {
-        "Mnemonics",
-        "---------",
-        "",
-        "(Kommentare beginnen mit einem Semikolon.)",
-        "",
-        "[Standard-Befehle:]",
-        "read N --> Zahl von Console lesen und in Stack an Position N schreiben.",
-        "",
-        "writ N --> Inhalt des Stack an Position N auf Console ausgeben.",
-        "",
-        "lade N --> Inhalt des Stack an Position Nin Akku laden",
-        "",
-        "stor N --> Inhalt des Akku in Stack an Position N schreiben",
-        "",
-        "add+ N --> Inhalt des Stacks an Position N zu Akku hinzuaddieren.",
-        "",
-        "sub- N --> Inhalt des Stacks an Position N von Akku subtrahieren.",
-        "",
-        "mul* N --> Inhalt des Stacks an Position N mit Akku multiplizieren.",
-        "",
-        "div/ N --> Akku durch Inhalt des Stacks an Position N dividieren.",
-        "",
-        ":Label --> Label definieren.",
-        "",
-        "goto :Label --> zu Label springen.",
-        "",
-        "go.0 :Label --> zu Label springen, wenn das Zero-Flag gesetzt ist.",
-        "",
-        "go.p :Label --> zu Label springen, wenn das Sign-Flag nicht gesetzt ist.",
-        "",
-        "end. --> Ende des Programms.",
-        "",
-        "[Zus\xE4tzliche Befehle:]",
-        "push --> Inhalt des Akku auf Stack pushen",
-        "",
-        "pop --> Oberstes Element aus dem Stack entnehmen und in Akku laden.",
-        "",
-        "gosub Label --> EIP(InstructionPointer) auf Stack pushen und zu Label springen.",
-        "",
-        "ret --> an vorher auf Stack gepushte Position zur\xFC"
-        "ckspringen.",
-        "",
-        "data N --> N in akku laden.",
-        "",
-        "print Text --> Text auf Console ausgeben.",
-    };
+    std::vector<std::string> expected;
+    for (const std::string& line : test::DefaultMnemonicListUtf8()) {
+        expected.push_back(*Utf8ToCp1252(line));
+    }
     EXPECT_EQ(ListOf(&syntax), expected);
 }
 

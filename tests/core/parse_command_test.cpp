@@ -4,6 +4,8 @@
 #include "printers.h"
 #include "syntax.h"
 
+#include "default_syntax.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,9 +14,7 @@ namespace quarnel {
 namespace {
 
 TSyntax Defaults() {
-    TSyntax syntax;
-    syntax.LoadDefaults();
-    return syntax;
+    return test::DefaultSyntax();
 }
 
 struct ParseCase {

@@ -5,6 +5,8 @@
 #include "syntax.h"
 #include "temp_dir.h"
 
+#include "default_syntax.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,9 +24,7 @@ TSyntax LoadText(const std::string& text) {
 }
 
 TSyntax Defaults() {
-    TSyntax syntax;
-    syntax.LoadDefaults();
-    return syntax;
+    return test::DefaultSyntax();
 }
 
 void ExpectSameSettings(const TSyntax& a, const TSyntax& b) {

@@ -1,5 +1,7 @@
 #include "quarnel_checker.h"
 
+#include "default_syntax.h"
+
 #include <gtest/gtest.h>
 
 namespace quarnel {
@@ -16,9 +18,7 @@ struct CheckCase {
 };
 
 TSyntax Defaults() {
-    TSyntax syntax;
-    syntax.LoadDefaults();
-    return syntax;
+    return test::DefaultSyntax();
 }
 
 TTextLineList ListOf(const Lines& lines) {

@@ -1,5 +1,7 @@
 #include "source_worker.h"
 
+#include "default_syntax.h"
+
 #include <gtest/gtest.h>
 
 namespace quarnel {
@@ -12,9 +14,7 @@ public:
 };
 
 TSyntax Defaults() {
-    TSyntax syntax;
-    syntax.LoadDefaults();
-    return syntax;
+    return test::DefaultSyntax();
 }
 
 TTextLineList ListOf(const std::vector<std::string>& lines) {

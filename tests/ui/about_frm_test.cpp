@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include "default_mnemonic_list.h"
+#include "default_syntax.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,9 +32,7 @@ namespace {
 constexpr int kHung = 4711;
 
 TSyntax Defaults() {
-    TSyntax syntax;
-    syntax.LoadDefaults();
-    return syntax;
+    return test::DefaultSyntax();
 }
 
 QStringList Lines(const QPlainTextEdit* memo) {
@@ -76,52 +77,10 @@ QStringList ShownList(const TSyntax* syntax) {
 
 TEST(AboutMnemonics, DefaultSyntaxShowsTheFortyFourLines) {
     const TSyntax syntax = Defaults();
-    const QStringList expected = {
-        "Mnemonics",
-        "---------",
-        "",
-        "(Kommentare beginnen mit einem Semikolon.)",
-        "",
-        "[Standard-Befehle:]",
-        "read N --> Zahl von Console lesen und in Stack an Position N schreiben.",
-        "",
-        "writ N --> Inhalt des Stack an Position N auf Console ausgeben.",
-        "",
-        "lade N --> Inhalt des Stack an Position Nin Akku laden",
-        "",
-        "stor N --> Inhalt des Akku in Stack an Position N schreiben",
-        "",
-        "add+ N --> Inhalt des Stacks an Position N zu Akku hinzuaddieren.",
-        "",
-        "sub- N --> Inhalt des Stacks an Position N von Akku subtrahieren.",
-        "",
-        "mul* N --> Inhalt des Stacks an Position N mit Akku multiplizieren.",
-        "",
-        "div/ N --> Akku durch Inhalt des Stacks an Position N dividieren.",
-        "",
-        ":Label --> Label definieren.",
-        "",
-        "goto :Label --> zu Label springen.",
-        "",
-        "go.0 :Label --> zu Label springen, wenn das Zero-Flag gesetzt ist.",
-        "",
-        "go.p :Label --> zu Label springen, wenn das Sign-Flag nicht gesetzt ist.",
-        "",
-        "end. --> Ende des Programms.",
-        "",
-        "[Zusätzliche Befehle:]",
-        "push --> Inhalt des Akku auf Stack pushen",
-        "",
-        "pop --> Oberstes Element aus dem Stack entnehmen und in Akku laden.",
-        "",
-        "gosub Label --> EIP(InstructionPointer) auf Stack pushen und zu Label springen.",
-        "",
-        "ret --> an vorher auf Stack gepushte Position zurückspringen.",
-        "",
-        "data N --> N in akku laden.",
-        "",
-        "print Text --> Text auf Console ausgeben.",
-    };
+    QStringList expected;
+    for (const std::string& line : test::DefaultMnemonicListUtf8()) {
+        expected << QString::fromStdString(line);
+    }
     EXPECT_EQ(ShownList(&syntax), expected);
 }
 
