@@ -5,7 +5,11 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <tuple>
+
 namespace quarnel {
+
+class TQuarnelHighlighter;
 
 class TCodeEditor : public QsciScintilla {
     Q_OBJECT
@@ -21,6 +25,54 @@ public:
     // Frees the given keys from the editor's own key map, so the window's
     // actions receive them.
     void ReleaseKeys(const QList<QKeySequence>& keys);
+
+    // False while typing overwrites (the Insert key toggles).
+    bool InsertMode() const { return !overwriteMode(); }
+
+    // The caret counted from 0. The column includes the blanks the caret
+    // stands behind when it has been moved past the end of its line.
+    void CaretLineColumn(int* line, int* column) const;
+
+    TQuarnelHighlighter* Highlighter() const { return QuarnelHighlighter; }
+
+    void setLexer(QsciLexer* lexer = nullptr) override;
+
+public slots:
+    // Refuses (with a beep) a clipboard text that Windows-1252 cannot hold.
+    void paste() override;
+
+signals:
+    // The caret, the selection, the modified state, the insert mode or the
+    // scroll position changed.
+    void statusChanged();
+
+protected:
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+private:
+    using TStatus = std::tuple<long, long, long, long, long, long, bool, bool>;
+
+    TQuarnelHighlighter* QuarnelHighlighter = nullptr;
+    TStatus LastStatus{};
+    int GutterDigits = 0;
+    bool GutterGradient = false;
+
+    void ApplyGutterStyle();
+    void FitGutter();
+    void NumberVisibleLines();
+    TStatus CurrentStatus() const;
+    void CheckStatus();
+    bool MoveByWord(int command);
+    long WordBoundary(long pos, bool forward) const;
+    void PaintGutterGradient(const QRegion& region);
 };
 
 } // namespace quarnel
