@@ -76,6 +76,7 @@ TQuarnelFRM::TQuarnelFRM(const QString& syntaxFile, QWidget* parent) : QMainWind
     CreateInterpreter();
     ConnectInterpreter();
     ConnectActions();
+    ConnectDocument();
 
     resize(733, 524);
     setMinimumSize(363, 222);
@@ -249,7 +250,6 @@ void TQuarnelFRM::ConnectActions() {
     bind("StartClearConsole1", &TQuarnelFRM::StartClearConsole1Execute);
     bind("AnsichtSwitchView1", &TQuarnelFRM::AnsichtSwitchView1Execute);
     bind("HelpInfo1", &TQuarnelFRM::HelpInfo1Execute);
-    connect((*ActionList)["FileExit"], &QAction::triggered, this, &QWidget::close);
 
     // The standard editing commands act on whichever text control has the
     // focus.
@@ -278,10 +278,6 @@ void TQuarnelFRM::ConnectActions() {
     onTarget(
         "EditDelete1", [](TCodeEditor* e) { e->removeSelectedText(); },
         [](TConsoleMemo* c) { c->textCursor().removeSelectedText(); });
-    connect((*ActionList)["EditRedo1"], &QAction::triggered, this, [this] {
-        CodeSynE->redo();
-        UpdateEditActions();
-    });
 
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateEditActions(); });
     connect(CodeSynE, &QsciScintilla::selectionChanged, this, [this] { UpdateEditActions(); });
@@ -500,6 +496,11 @@ void TQuarnelFRM::closeEvent(QCloseEvent* event) {
         CloseRequested = true;
         InterpreterPtr->AbortRequested = true;
         ConsoleM->CancelInput();
+        event->ignore();
+        return;
+    }
+    // Unsaved work is not thrown away without a question.
+    if (CodeSynE->isModified() && AskSaveChanges() == QMessageBox::Cancel) {
         event->ignore();
         return;
     }

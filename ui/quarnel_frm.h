@@ -3,14 +3,18 @@
 // the actions, and the run control around the one interpreter.
 
 #include "action_list.h"
+#include "line_text.h"
 #include "quarnel_interpreter.h"
 #include "syntax.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <QMessageBox>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -23,6 +27,7 @@ namespace quarnel {
 class TAboutFRM;
 class TCodeEditor;
 class TConsoleMemo;
+class TSearchController;
 class TValueListModel;
 class TValueListView;
 
@@ -34,6 +39,13 @@ public:
     static std::function<void(QWidget* parent, const QString& text)> ShowError;
     // Shows the Info dialog modally; tests replace it.
     static std::function<void(TAboutFRM& dialog, const TSyntax& syntax)> ShowAbout;
+    // The save prompt's box, answering Yes, No or Cancel; tests replace it.
+    static std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text)>
+        AskQuestion;
+    // The file dialogs: the chosen path, or nothing when cancelled. Tests
+    // replace them.
+    static std::function<std::optional<QString>(TQuarnelFRM& window)> ChooseOpenFile;
+    static std::function<std::optional<QString>(TQuarnelFRM& window)> ChooseSaveFile;
 
     // syntaxFile: the syntax file to load; empty means Syntax.ini beside the
     // executable.
@@ -47,10 +59,13 @@ public:
     QTabWidget* PageControl() const { return PageControl1; }
     TValueListModel* Values() const { return ValueModel; }
     TValueListView* ValueView() const { return DataVLE; }
+    TSearchController* Search() const { return SearchController; }
     QLabel* StatusPanel(int index) const { return Panels[index]; }
     TQuarnelInterpreter& Interpreter() { return *InterpreterPtr; }
     TSyntax& Syntax() { return *SyntaxPtr; }
     bool Running() const { return IsRunning; }
+    const QString& FileName() const { return DocumentName; }
+    TLineBreak LineBreak() const { return FileLineBreak; }
 
     void StartSyntaxtest1Execute();
     void StartRun1Execute();
@@ -59,6 +74,21 @@ public:
     void StartClearConsole1Execute();
     void AnsichtSwitchView1Execute();
     void HelpInfo1Execute();
+
+    // Documents (quarnel_frm_document.cpp).
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSave1Execute();
+    void FileSaveAs1Execute();
+    void FileExitExecute();
+    void SearchFind1Execute();
+    void SearchReplace1Execute();
+    void EditRedo1Execute();
+    void ErrorsLBDblClick();
+    void SetModified(bool modified);
+    void SetFileName(const QString& name);
+    void UpdateStatusBar();
+    QMessageBox::StandardButton AskSaveChanges();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +109,14 @@ private:
     // Writes what the run produced since the last repaint into the widgets.
     void FlushView();
 
+    void ConnectDocument();
+    void CodeEditorStatusChange();
+    void ClearDocument();
+    // Writes the editor's text; false (after telling why) when it cannot.
+    bool WriteDocument(const QString& path);
+    bool ReadDocument(const QString& path);
+    void ShowCodePage();
+
     void InterpreterReadInt(std::int32_t& value);
     void InterpreterProgramEnd();
 
@@ -93,7 +131,10 @@ private:
     TValueListModel* ValueModel = nullptr;
     TValueListView* DataVLE = nullptr;
     QMenu* PopupActionBar1 = nullptr;
+    TSearchController* SearchController = nullptr;
     QLabel* Panels[4] = {};
+    QString DocumentName;
+    TLineBreak FileLineBreak = TLineBreak::CRLF;
 
     bool IsRunning = false;
     bool Executing = false;      // inside a Run or Step handler

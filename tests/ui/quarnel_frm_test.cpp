@@ -29,6 +29,7 @@ using test::TempDir;
 struct ErrorRecorder {
     ErrorRecorder() {
         TQuarnelFRM::ShowError = [this](QWidget*, const QString& text) { Errors << text; };
+        TQuarnelFRM::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
     }
     ~ErrorRecorder() {
         TQuarnelFRM::ShowError = [](QWidget*, const QString&) {};
