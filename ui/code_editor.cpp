@@ -188,8 +188,16 @@ void TCodeEditor::setLexer(QsciLexer* lexer) {
     ApplyGutterStyle();
 }
 
+QString TCodeEditor::FullText() const {
+    // text() stops at the first NUL byte; the document's own buffer does not.
+    auto* self = const_cast<TCodeEditor*>(this);
+    const auto length = static_cast<qsizetype>(self->SendScintilla(SCI_GETLENGTH));
+    const auto* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
+    return data ? QString::fromUtf8(data, length) : QString();
+}
+
 TTextLineList TCodeEditor::Lines() const {
-    QString text = this->text();
+    QString text = FullText();
     std::optional<std::string> bytes = ToCp1252(text);
     if (!bytes) {
         for (QChar& c : text) {
@@ -211,7 +219,9 @@ void TCodeEditor::SetLines(const TTextLineList& lines) {
     const std::string utf8 = Cp1252ToUtf8(JoinLines(lines, TLineBreak::CRLF));
     const bool readOnly = isReadOnly();
     setReadOnly(false);
-    SendScintilla(SCI_SETTEXT, utf8.c_str());
+    // With its length, so that NUL bytes in a file load as characters.
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     setReadOnly(readOnly);
 }

@@ -21,6 +21,8 @@ public:
     // accepts, so the syntax test points at its line.
     TTextLineList Lines() const;
     void SetLines(const TTextLineList& lines);
+    // The whole text, NUL characters included.
+    QString FullText() const;
 
     // Frees the given keys from the editor's own key map, so the window's
     // actions receive them.

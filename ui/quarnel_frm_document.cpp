@@ -206,7 +206,7 @@ bool TQuarnelFRM::ReadDocument(const QString& path) {
 }
 
 bool TQuarnelFRM::WriteDocument(const QString& path) {
-    const QString text = CodeSynE->text();
+    const QString text = CodeSynE->FullText();
     qsizetype bad = 0;
     const std::optional<std::string> bytes = ToCp1252(text, &bad);
     if (!bytes) {

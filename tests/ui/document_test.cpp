@@ -162,6 +162,7 @@ TEST_F(Documents, LineBreakStylesRoundTripByteForByte) {
          "print gr\xFC\xDF"
          "e \x80\n"},
         {"empty.txt", "", ""},
+        {"nul.txt", std::string("a\0b\r\n\x01\x7F", 7), std::string("a\0b\r\n\x01\x7F", 7)},
     };
     for (const auto& c : cases) {
         const QString file = QString::fromStdString(Dir.Write(c.name, c.bytes));
