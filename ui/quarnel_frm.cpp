@@ -3,6 +3,7 @@
 #include "about_frm.h"
 #include "code_editor.h"
 #include "console_memo.h"
+#include "instruction_set.h"
 #include "qt_text.h"
 #include "quarnel_checker.h"
 #include "value_list.h"
@@ -197,7 +198,7 @@ void TQuarnelFRM::LoadSyntax(const QString& syntaxFile) {
     }
     if (SyntaxPtr->StackSize < 0 || SyntaxPtr->StackSize > kMaxStackSize) {
         const QString reason = FromCp1252(StackSizeError(SyntaxPtr->StackSize));
-        SyntaxPtr->StackSize = TSyntax().StackSize == 0 ? 32 : TSyntax().StackSize;
+        SyntaxPtr->StackSize = kDefaultStackSize;
         ShowError(this, reason + Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.")
                                      .arg(SyntaxPtr->StackSize));
     }
@@ -256,9 +257,10 @@ void TQuarnelFRM::ConnectActions() {
     auto onTarget = [this](const char* name, auto onEditor, auto onConsole) {
         connect((*ActionList)[name], &QAction::triggered, this, [=, this] {
             QWidget* focus = QApplication::focusWidget();
+            // Without a text control in focus the editor is meant.
             if (focus == ConsoleM) {
                 onConsole(ConsoleM);
-            } else if (focus == CodeSynE || focus == nullptr || !focus->isAncestorOf(ConsoleM)) {
+            } else {
                 onEditor(CodeSynE);
             }
             UpdateEditActions();

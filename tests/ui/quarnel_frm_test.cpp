@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -284,6 +285,35 @@ TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
     Window->CodeEditor()->setFocus();
     QTest::keyClick(Window->CodeEditor(), Qt::Key_F9);
     EXPECT_EQ(ConsoleLines().first(), QStringLiteral("0: data 3\t<AC> = 3"));
+}
+
+TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("lade 1"));
+    auto states = [this] {
+        std::string s;
+        for (const char* name : {"EditCut1", "EditCopy1", "EditPaste1", "EditDelete1"}) {
+            s += Action(name)->isEnabled() ? '1' : '0';
+        }
+        return s;
+    };
+    Window->CodeEditor()->setFocus();
+    SetProgram(QStringLiteral("data 1"));
+    Window->CodeEditor()->setSelection(0, 0, 0, 0);
+    EXPECT_EQ(states(), "0010");
+    Window->CodeEditor()->setSelection(0, 0, 0, 4);
+    EXPECT_EQ(states(), "1111");
+    Action("EditCut1")->trigger();
+    EXPECT_EQ(Window->CodeEditor()->text(), QStringLiteral(" 1"));
+    Action("EditPaste1")->trigger(); // what was cut
+    EXPECT_EQ(Window->CodeEditor()->text(), QStringLiteral("data 1"));
+
+    // The read-only console without a selection: nothing to cut, copy,
+    // paste or delete.
+    Action("StartRun1")->trigger();
+    Window->Console()->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Window->Console());
+    EXPECT_EQ(states(), "0000");
 }
 
 TEST_F(Workbench, ClearConsoleAndInfoDialog) {
