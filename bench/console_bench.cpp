@@ -1,10 +1,13 @@
 // A fast run prints far more lines than the console can show between two
 // repaints. Collecting a line must cost next to nothing, and a flush of a full
 // batch (the most the console keeps) must stay well below a repaint interval.
+// Only the newest lines are written into the document; bringing earlier ones
+// in when the user scrolls to the top must not make the view stutter.
 
 #include "console_memo.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -51,7 +54,44 @@ void FlushFullBatch(benchmark::State& state) {
             console.repaint();
         }
     }
-    state.counters["lines"] = console.document()->blockCount();
+    state.counters["lines"] = console.LineCount();
+    state.counters["shown"] = console.document()->blockCount();
+}
+
+// A flush of a few lines into a full console, as a slow run or stepping
+// makes them: the document gives as many lines from its top.
+void FlushFewLines(benchmark::State& state) {
+    const auto lines = TraceLines(TConsoleMemo::kMaxLines);
+    const auto few = TraceLines(static_cast<int>(state.range(0)));
+    TConsoleMemo console;
+    console.resize(800, 600);
+    console.show();
+    Fill(console, lines);
+    console.FlushLines();
+    for (auto _ : state) {
+        Fill(console, few);
+        console.FlushLines();
+    }
+    state.counters["shown"] = console.document()->blockCount();
+}
+
+// One chunk of earlier lines coming in at the top of the view.
+void ScrollToTop(benchmark::State& state) {
+    const auto lines = TraceLines(TConsoleMemo::kMaxLines);
+    TConsoleMemo console;
+    console.resize(800, 600);
+    console.show();
+    QScrollBar* bar = console.verticalScrollBar();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fill(console, lines);
+        console.FlushLines();
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        console.repaint();
+    }
+    state.counters["shown"] = console.document()->blockCount();
 }
 
 // Collecting lines between two flushes: the pending ring stays full and turns.
@@ -69,6 +109,8 @@ void CollectLines(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(FlushFullBatch)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlushFewLines)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollToTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectLines);
 
 int main(int argc, char** argv) {

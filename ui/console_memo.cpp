@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -94,7 +95,8 @@ TConsoleMemo::TConsoleMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    setMaximumBlockCount(kMaxLines);
+    // No maximum block count: the document would drop its first lines on its
+    // own, behind the back of InputStart. FlushLines keeps the count bounded.
     // Undo would take back program output along with typing, and the history
     // of millions of appended lines would cost memory.
     setUndoRedoEnabled(false);
@@ -106,6 +108,12 @@ TConsoleMemo::TConsoleMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
 
     connect(this, &QPlainTextEdit::textChanged, this, &TConsoleMemo::OnTextChanged);
+    // The earlier lines come in when the view reaches the top, however it
+    // got there (also by a mouse selection that scrolls). An action is
+    // reported even when the bar is already at the top, as a click on its
+    // arrow there is.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TConsoleMemo::OnScrolled);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TConsoleMemo::OnScrolled);
 }
 
 TConsoleMemo::~TConsoleMemo() {
@@ -187,36 +195,90 @@ std::string TConsoleMemo::InputText() const {
     return Trim(*bytes);
 }
 
+int TConsoleMemo::DocumentLines() const {
+    return HasLines || !document()->isEmpty() ? document()->blockCount() : 0;
+}
+
 void TConsoleMemo::FlushLines() {
     const int count = static_cast<int>(Pending.Count());
     if (count == 0) {
         return;
     }
     QTextDocument* doc = document();
+    const bool reading = InputMode != kNoRead;
+    const int shown = DocumentLines();
+    // Lines are written behind a pending read's input, which must stay in the
+    // document, so then all of them go in; otherwise only a window's worth.
+    const int written = reading ? count : std::min(count, kShownLines);
+    const int older = count - written;
+    // How many lines leave the document's top for Earlier: all of them when
+    // pending lines go to Earlier too, as those are newer. Otherwise enough to
+    // bring the document back to its window, but a window's worth per flush
+    // at most (it grew beyond because the user brought earlier lines in), and
+    // at least the oldest lines that must go and Earlier alone cannot give.
+    int surplus = std::max(0, static_cast<int>(Earlier.size()) + shown + count - kMaxLines);
+    int moved = shown;
+    if (older == 0) {
+        moved = std::max(std::min(shown + count - kShownLines, kShownLines),
+                         surplus - static_cast<int>(Earlier.size()));
+        moved = std::clamp(moved, 0, shown);
+        if (reading) {
+            // The input start may lie beyond the end when the console was
+            // cleared during the read. Until the read is over, the console
+            // may hold more than kMaxLines.
+            moved =
+                std::min(moved, doc->findBlock(std::min(InputStart, EndPosition())).blockNumber());
+        }
+    }
+
+    // The oldest lines go first: from Earlier, then from those on their way.
+    const auto dropped = std::min(static_cast<std::size_t>(surplus), Earlier.size());
+    Earlier.erase(Earlier.begin(), Earlier.begin() + static_cast<std::ptrdiff_t>(dropped));
+    surplus -= static_cast<int>(dropped);
+    if (moved > 0) {
+        QTextBlock block = doc->firstBlock();
+        for (int i = 0; i < moved; ++i, block = block.next()) {
+            if (surplus > 0) {
+                --surplus;
+            } else {
+                Earlier.push_back(block.text());
+            }
+        }
+        if (moved == shown) {
+            clear();
+        } else {
+            // block is the first line that stays.
+            const int removed = block.position();
+            // Before the edit: the caret check on textChanged compares the
+            // moved caret with it.
+            InputStart = std::max(0, InputStart - removed);
+            QTextCursor top(doc);
+            top.setPosition(removed, QTextCursor::KeepAnchor);
+            top.removeSelectedText();
+        }
+    }
+
     // Like appendPlainText: the first line goes on a line of its own, also
     // when the last line holds typed input without a line break.
-    const bool afterText = HasLines || !doc->isEmpty();
-    const int surplus = (afterText ? doc->blockCount() : 0) + count - kMaxLines;
     QString text;
-    if (surplus >= kMaxLines / 5) {
-        // The document drops surplus lines block by block, which costs several
-        // times more than writing the lines that stay once more.
-        if (surplus < doc->blockCount()) {
-            QTextCursor kept(doc->findBlockByNumber(surplus));
-            kept.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-            text = kept.selectedText() + u'\n';
-        }
-        clear();
-    } else if (afterText) {
+    if (moved < shown) {
         text += u'\n';
     }
-    bool first = true;
+    int index = 0;
     Pending.ForEach([&](const std::string& line) {
-        if (!first) {
-            text += u'\n';
+        if (index < older) {
+            if (surplus > 0) {
+                --surplus;
+            } else {
+                Earlier.push_back(FromCp1252(line));
+            }
+        } else {
+            if (index > older) {
+                text += u'\n';
+            }
+            text += FromCp1252(line);
         }
-        first = false;
-        text += FromCp1252(line);
+        ++index;
     });
     // One insertion lets the document and its layout catch up once, however
     // many lines arrived.
@@ -230,8 +292,92 @@ void TConsoleMemo::FlushLines() {
 
 void TConsoleMemo::ClearLines() {
     Pending.Release();
+    std::deque<QString>().swap(Earlier);
     clear();
     HasLines = false;
+}
+
+QString TConsoleMemo::AllText() const {
+    QString all;
+    for (const QString& line : Earlier) {
+        all += line;
+        all += u'\n';
+    }
+    if (DocumentLines() == 0) {
+        all.chop(1);
+        return all;
+    }
+    // Block by block, as lines leave the document for Earlier; toPlainText
+    // would turn no-break spaces into blanks.
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block != document()->firstBlock()) {
+            all += u'\n';
+        }
+        all += block.text();
+    }
+    return all;
+}
+
+int TConsoleMemo::LineCount() const {
+    return static_cast<int>(Earlier.size()) + DocumentLines();
+}
+
+void TConsoleMemo::selectAll() {
+    ShowEarlier(Earlier.size());
+    QPlainTextEdit::selectAll();
+}
+
+void TConsoleMemo::OnScrolled() {
+    if (Earlier.empty() || ShowEarlierQueued) {
+        return;
+    }
+    // Once the scroll that got here is over: a drag of the slider would
+    // otherwise go on in a range that changed under it.
+    ShowEarlierQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ShowEarlierQueued = false;
+            const QScrollBar* bar = verticalScrollBar();
+            // A hidden console cannot have been scrolled by the user.
+            if (isVisible() && bar->value() == bar->minimum()) {
+                ShowEarlier(kShownLines);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void TConsoleMemo::ShowEarlier(std::size_t count) {
+    count = std::min(count, Earlier.size());
+    if (count == 0) {
+        return;
+    }
+    const auto first = Earlier.end() - static_cast<std::ptrdiff_t>(count);
+    QString text;
+    for (auto line = first; line != Earlier.end(); ++line) {
+        text += *line;
+        text += u'\n';
+    }
+    Earlier.erase(first, Earlier.end());
+    const bool hadLines = DocumentLines() > 0;
+    if (!hadLines) {
+        text.chop(1);
+    }
+
+    QScrollBar* bar = verticalScrollBar();
+    const QTextBlock top = firstVisibleBlock();
+    const int topNumber = top.blockNumber();
+    const int wrappedLines = bar->value() - top.firstLineNumber();
+    // Before the edit, as in FlushLines. The caret and the selection are
+    // cursors of the document, which moves them along by itself.
+    InputStart += static_cast<std::int32_t>(text.size());
+    QTextCursor start(document());
+    start.insertText(text);
+    HasLines = true;
+    if (hadLines) {
+        const QTextBlock same = document()->findBlockByNumber(topNumber + static_cast<int>(count));
+        bar->setValue(same.firstLineNumber() + wrappedLines);
+    }
 }
 
 void TConsoleMemo::OnTextChanged() {
@@ -310,6 +456,11 @@ int TConsoleMemo::EndPosition() const {
 }
 
 void TConsoleMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        ShowEarlier(Earlier.size());
+    }
+    // Keys move the view, also Up and Ctrl+Home when they cannot.
+    OnScrolled();
     const int s = textCursor().selectionStart();
     if (event->key() == Qt::Key_Backspace && s <= InputStart) {
         event->accept();
@@ -366,6 +517,12 @@ void TConsoleMemo::inputMethodEvent(QInputMethodEvent* event) {
     QPlainTextEdit::inputMethodEvent(event);
 }
 
+void TConsoleMemo::wheelEvent(QWheelEvent* event) {
+    QPlainTextEdit::wheelEvent(event);
+    // Also a turn that the top stops.
+    OnScrolled();
+}
+
 void TConsoleMemo::mousePressEvent(QMouseEvent* event) {
     // Pressing on a selection may start dragging it away, which would cut it
     // from the console; a selection reaching into the earlier output is
@@ -388,6 +545,13 @@ void TConsoleMemo::mouseReleaseEvent(QMouseEvent* event) {
 
 void TConsoleMemo::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu(event->pos());
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == u"select-all") {
+            // The menu's own entry selects only what the document holds.
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TConsoleMemo::selectAll);
+        }
+    }
     if (InputMode != kNoRead && textCursor().selectionStart() < InputStart) {
         for (QAction* action : menu->actions()) {
             const QString name = action->objectName();

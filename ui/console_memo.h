@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ public:
     // A long run prints millions of lines; only the newest are worth the
     // memory and the layout time.
     static constexpr int kMaxLines = 100000;
+    // The document itself holds only the newest lines; writing a block costs
+    // about 2 us, so a window this size is written in ~10 ms, while still
+    // giving thousands of lines of scrollback before older lines have to be
+    // brought in. Earlier lines come back in chunks of the same size when the
+    // view reaches the top.
+    static constexpr int kShownLines = 5000;
 
     explicit TConsoleMemo(QWidget* parent = nullptr);
     ~TConsoleMemo() override;
@@ -44,10 +51,16 @@ public:
     // Collects Windows-1252 lines cheaply; they reach the screen on
     // FlushLines(), each on a line of its own.
     TLineSink& Lines() { return Pending; }
-    // Writes the collected lines in one insertion and puts the caret at the end.
+    // Writes the newest collected lines in one insertion and puts the caret at
+    // the end; what no longer fits the document's window is kept aside until
+    // the user scrolls up to it.
     void FlushLines();
-    // Empties the console, collected lines included.
+    // Empties the console, collected and set-aside lines included.
     void ClearLines();
+    // Every line the console holds, also those not in the document yet,
+    // joined with "\n"; lines collected but not flushed yet do not count.
+    QString AllText() const;
+    int LineCount() const;
 
     // Where the pending input begins (a Qt text position); kept after a read.
     std::int32_t InputStart = 0;
@@ -56,9 +69,15 @@ public:
     // 0: no read pending, 1: text read, 2: number read.
     std::uint8_t InputMode = 0;
 
+public slots:
+    // Hides QPlainTextEdit::selectAll: a selection of everything must include
+    // the lines kept aside, so they are written into the document first.
+    void selectAll();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -113,8 +132,19 @@ private:
     // Word and line deletions reach backwards past the caret.
     bool DeletesBeforeInput(const QKeyEvent* event) const;
     int EndPosition() const;
+    // Lines of the document, 0 when it holds none (an empty document may hold
+    // one empty line).
+    int DocumentLines() const;
+    // Moves the newest count of Earlier to the top of the document, keeping
+    // the view, the caret and the input start on the same text.
+    void ShowEarlier(std::size_t count);
+    void OnScrolled();
 
     TPendingLines Pending;
+    // The oldest lines, which precede the document's first line. Their number
+    // and the document's lines together stay within kMaxLines.
+    std::deque<QString> Earlier;
+    bool ShowEarlierQueued = false;
     // The document holds at least one line written by FlushLines. A single
     // empty line leaves the text empty, so the text alone cannot tell.
     bool HasLines = false;

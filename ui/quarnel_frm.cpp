@@ -33,12 +33,12 @@ namespace {
 
 constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
 // How often a run lets Qt handle events, and how often it shows its values
-// and its console output. Writing lines into the console costs far more than
-// making them, so a fast run shows them a few times a second only; the lines
-// that scroll out before they are shown are never written at all.
+// and its console output. The console writes only a window of its newest
+// lines into its document and keeps older ones aside, so bringing it up to
+// date is cheap enough to go along with the values.
 constexpr qint64 kPumpIntervalMs = 5;
 constexpr qint64 kValuesIntervalMs = 40;
-constexpr qint64 kConsoleIntervalMs = 250;
+constexpr qint64 kConsoleIntervalMs = 40;
 
 // Appends checker messages to the error list.
 class TListSink : public TLineSink {

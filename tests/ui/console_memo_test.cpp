@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -361,34 +363,214 @@ TEST_F(ConsoleTest, LineAfterTypedInputStartsANewLine) {
     EXPECT_EQ(Shown(Console), kOutput + "12\nweiter");
 }
 
-TEST_F(ConsoleTest, KeepsOnlyTheNewestLines) {
-    constexpr int kMax = TConsoleMemo::kMaxLines;
-    std::deque<std::string> expected;
-    // Batches that overflow what is collected between two flushes, that push
-    // a few lines out of the full console, many of them, and all of them.
-    const std::pair<const char*, int> batches[] = {
-        {"A", kMax + 5}, {"B", 10}, {"C", kMax * 3 / 10}, {"D", kMax}};
-    for (const auto& [name, count] : batches) {
-        SCOPED_TRACE(name);
+// The lines a console should hold, oldest first, as the console is fed.
+class TLineModel {
+public:
+    explicit TLineModel(TConsoleMemo& console) : Console(console) {}
+
+    void Add(const std::string& prefix, int count) {
         for (int i = 0; i < count; ++i) {
-            const std::string line = name + (" " + std::to_string(i));
+            const std::string line = prefix + " " + std::to_string(i);
             Console.Lines().Add(line);
-            expected.push_back(line);
+            Lines.push_back(line);
         }
+    }
+    void Flush() {
         Console.FlushLines();
-        while (expected.size() > static_cast<std::size_t>(kMax)) {
-            expected.pop_front();
+        while (Lines.size() > static_cast<std::size_t>(TConsoleMemo::kMaxLines)) {
+            Lines.pop_front();
         }
+    }
+    std::size_t Count() const { return Lines.size(); }
+    std::string All() const {
         std::string all;
-        for (const std::string& line : expected) {
+        for (const std::string& line : Lines) {
             all += (all.empty() ? "" : "\n") + line;
         }
-        EXPECT_EQ(Console.document()->blockCount(), kMax);
-        // Not EXPECT_EQ: a difference would print megabytes.
-        EXPECT_TRUE(Shown(Console) == all)
-            << "first line " << Console.document()->firstBlock().text().toStdString()
-            << ", last line " << Console.document()->lastBlock().text().toStdString();
+        return all;
     }
+
+private:
+    TConsoleMemo& Console;
+    std::deque<std::string> Lines;
+};
+
+// Not EXPECT_EQ: a difference would print megabytes.
+void ExpectHolds(const TConsoleMemo& console, const TLineModel& model) {
+    const QString all = console.AllText();
+    EXPECT_EQ(console.LineCount(), static_cast<int>(model.Count()));
+    EXPECT_TRUE(all.toStdString() == model.All())
+        << "first line " << all.section(u'\n', 0, 0).toStdString() << ", last line "
+        << all.section(u'\n', -1).toStdString();
+}
+
+// The line at the top of the view.
+QString TopLine(const TConsoleMemo& console) {
+    return console.cursorForPosition(QPoint(0, 0)).block().text();
+}
+
+// Lets the console react to a scroll, which it does once the scroll is over.
+void Settle() {
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ConsoleTest, KeepsOnlyTheNewestLines) {
+    constexpr int kMax = TConsoleMemo::kMaxLines;
+    constexpr int kShown = TConsoleMemo::kShownLines;
+    TLineModel model(Console);
+    // Batches that fit the document's window, that overflow what is
+    // collected between two flushes, that push a few lines out of the full
+    // console, many of them, and all of them; and one smaller than the
+    // window, which then gives lines from its own top to the earlier ones.
+    const std::pair<const char*, int> batches[] = {
+        {"S", 3}, {"A", kMax + 5}, {"B", 10}, {"C", kMax * 3 / 10}, {"D", kMax}, {"E", kShown / 2}};
+    for (const auto& [name, count] : batches) {
+        SCOPED_TRACE(name);
+        model.Add(name, count);
+        model.Flush();
+        EXPECT_EQ(Console.document()->blockCount(),
+                  std::min(static_cast<int>(model.Count()), kShown));
+        ExpectHolds(Console, model);
+    }
+}
+
+using TScroll = std::function<void(TConsoleMemo&)>;
+
+TEST_F(ConsoleTest, ScrollingToTheTopBringsEarlierLinesIn) {
+    constexpr int kShown = TConsoleMemo::kShownLines;
+    const std::pair<const char*, TScroll> ways[] = {
+        {"SliderToTop",
+         [](TConsoleMemo& c) {
+             c.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+         }},
+        {"CtrlHome",
+         [](TConsoleMemo& c) { QTest::keyClick(&c, Qt::Key_Home, Qt::ControlModifier); }},
+        {"WheelUp",
+         [](TConsoleMemo& c) {
+             QScrollBar* bar = c.verticalScrollBar();
+             bar->setValue(bar->minimum() + 1);
+             const QPointF at = c.viewport()->rect().center();
+             QWheelEvent wheel(at, c.viewport()->mapToGlobal(at), {}, QPoint(0, 120 * 5),
+                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(c.viewport(), &wheel);
+         }},
+    };
+    for (const auto& [name, scroll] : ways) {
+        SCOPED_TRACE(name);
+        Console.ClearLines();
+        TLineModel model(Console);
+        model.Add(name, 2 * kShown + 17);
+        model.Flush();
+        int shown = Console.document()->blockCount();
+        ASSERT_EQ(shown, kShown);
+        // Once more at the top, after everything came in: nothing changes.
+        for (int round = 0; round < 4; ++round) {
+            scroll(Console);
+            ASSERT_EQ(Console.verticalScrollBar()->value(), Console.verticalScrollBar()->minimum());
+            const QString top = TopLine(Console);
+            const QString caretLine = Console.textCursor().block().text();
+            const int caretColumn = Console.textCursor().positionInBlock();
+            Settle();
+            const int added = Console.document()->blockCount() - shown;
+            EXPECT_EQ(added, std::min(kShown, static_cast<int>(model.Count()) - shown));
+            shown += added;
+            EXPECT_EQ(TopLine(Console), top);
+            EXPECT_EQ(Console.textCursor().block().text(), caretLine);
+            EXPECT_EQ(Console.textCursor().positionInBlock(), caretColumn);
+            ExpectHolds(Console, model);
+        }
+        EXPECT_EQ(shown, static_cast<int>(model.Count()));
+        // The following flushes take the document back to its window, a
+        // window's worth of lines at a time.
+        model.Add("danach", 10);
+        model.Flush();
+        EXPECT_EQ(Console.document()->blockCount(), shown + 10 - kShown);
+        ExpectHolds(Console, model);
+        model.Add("viele", kShown + 1);
+        model.Flush();
+        EXPECT_EQ(Console.document()->blockCount(), kShown);
+        ExpectHolds(Console, model);
+    }
+}
+
+TEST_F(ConsoleTest, InputStartFollowsEarlierLinesComingIn) {
+    TLineModel model(Console);
+    model.Add("L", 2 * TConsoleMemo::kShownLines);
+    const std::int32_t value = ReadNumberWhile([this] {
+        Type(&Console, QStringLiteral("12"));
+        const std::int32_t start = Console.InputStart;
+        Console.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        Settle();
+        EXPECT_GT(Console.InputStart, start);
+        EXPECT_TRUE(Console.toPlainText().left(Console.InputStart).endsWith(u": "));
+        Type(&Console, QStringLiteral("3{Enter}"));
+    });
+    EXPECT_EQ(value, 123);
+    EXPECT_TRUE(Console.AllText().endsWith(QString::fromStdString(kOutput + "123")));
+}
+
+TEST_F(ConsoleTest, FlushDuringAReadKeepsTheInputStart) {
+    // The document is full, so the new lines push lines out of its top.
+    TLineModel model(Console);
+    model.Add("L", TConsoleMemo::kShownLines);
+    WritePrompt();
+    TLineModel during(Console);
+    const std::string text = WhileReading(
+        Console,
+        [&] {
+            Type(&Console, QStringLiteral("ab"));
+            during.Add("W", TConsoleMemo::kShownLines);
+            during.Flush();
+            EXPECT_LT(Console.document()->blockCount(), 2 * TConsoleMemo::kShownLines);
+            Console.CancelInput();
+        },
+        [this] { return Console.ReadText(); });
+    EXPECT_TRUE(Console.toPlainText().left(Console.InputStart).endsWith(u": "));
+    EXPECT_TRUE(text == "ab\n" + during.All()) << text.substr(0, 40);
+}
+
+TEST_F(ConsoleTest, SelectAllTakesEarlierLinesAlong) {
+    const std::pair<const char*, TScroll> ways[] = {
+        {"Keys", [](TConsoleMemo& c) { Type(&c, QStringLiteral("{SelectAll}")); }},
+        {"Call", [](TConsoleMemo& c) { c.selectAll(); }},
+        {"PopupMenu",
+         [](TConsoleMemo& c) {
+             QMenu* menu = OpenContextMenu(c);
+             ASSERT_NE(menu, nullptr);
+             if (QAction* action = MenuAction(menu, "select-all")) {
+                 action->trigger();
+             }
+             menu->close();
+         }},
+    };
+    for (const auto& [name, select] : ways) {
+        SCOPED_TRACE(name);
+        Console.ClearLines();
+        TLineModel model(Console);
+        model.Add(name, 2 * TConsoleMemo::kShownLines + 5);
+        model.Flush();
+        select(Console);
+        Console.copy();
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().toStdString() == model.All());
+        ExpectHolds(Console, model);
+    }
+}
+
+TEST_F(ConsoleTest, ClearingEmptiesEarlierLinesToo) {
+    TLineModel model(Console);
+    model.Add("L", 2 * TConsoleMemo::kShownLines);
+    model.Flush();
+    Console.ClearLines();
+    EXPECT_EQ(Console.LineCount(), 0);
+    EXPECT_EQ(Console.AllText(), QString());
+    Console.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    Settle();
+    Console.selectAll();
+    EXPECT_EQ(Shown(Console), "");
+    Console.Lines().Add("neu");
+    Console.FlushLines();
+    EXPECT_EQ(Console.AllText(), QStringLiteral("neu"));
+    EXPECT_EQ(Console.LineCount(), 1);
 }
 
 TEST_F(ConsoleTest, CancelEndsTheReadWithWhatWasTyped) {
