@@ -112,14 +112,3 @@ BENCHMARK(FlushFullBatch)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 BENCHMARK(FlushFewLines)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScrollToTop)->Unit(benchmark::kMillisecond);
 BENCHMARK(CollectLines);
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
