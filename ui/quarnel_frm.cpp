@@ -146,6 +146,7 @@ void TQuarnelFRM::BuildLayout() {
     ErrorsList = new QListWidget;
     ErrorsList->setObjectName(QStringLiteral("ErrorsLB"));
     ErrorsList->setAccessibleName(QStringLiteral("Fehlerliste"));
+    ErrorsList->setMinimumHeight(13); // one message; the list starts 46 high
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setObjectName(QStringLiteral("Splitter1"));
@@ -153,7 +154,8 @@ void TQuarnelFRM::BuildLayout() {
     splitter->addWidget(ErrorsList);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
-    splitter->setSizes({400, 46});
+    // The error list starts 46 pixels high; the pages take the rest.
+    splitter->setSizes({1000, 46});
     setCentralWidget(splitter);
 
     const int widths[4] = {150, 100, 100, 50};

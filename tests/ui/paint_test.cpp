@@ -26,6 +26,10 @@ TEST(Paint, WorkbenchWindowPaintsOnAnXServer) {
     QTest::qWait(200);
     const QImage shot =
         window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    // For a look at the window by eye: QUARNEL_SCREENSHOT=file.png
+    if (const QString file = qEnvironmentVariable("QUARNEL_SCREENSHOT"); !file.isEmpty()) {
+        shot.save(file);
+    }
     ASSERT_GE(shot.width(), 700);
     ASSERT_GE(shot.height(), 500);
     QSet<QRgb> colours;
