@@ -76,11 +76,22 @@ protected:
         return QStringLiteral("<keine Zeile>");
     }
     // Answers the next number prompts by typing, as a user would.
-    void TypeWhenAsked(const QString& keys) {
-        QTimer::singleShot(0, Window.get(), [this, keys] {
-            QTest::keyClicks(Window->Console(), keys);
-            QTest::keyClick(Window->Console(), Qt::Key_Return);
+    // Answers the number prompts in order, each once it is really asked,
+    // however slowly the machine gets there.
+    void TypeWhenAsked(const QStringList& answers) {
+        auto* timer = new QTimer(Window.get());
+        auto pending = std::make_shared<QStringList>(answers);
+        QObject::connect(timer, &QTimer::timeout, Window.get(), [this, timer, pending] {
+            if (pending->isEmpty()) {
+                timer->stop();
+                return;
+            }
+            if (Window->Console()->InputMode == 2 && !Window->Console()->InputDone) {
+                QTest::keyClicks(Window->Console(), pending->takeFirst());
+                QTest::keyClick(Window->Console(), Qt::Key_Return);
+            }
         });
+        timer->start(5);
     }
 
     ErrorRecorder Recorder;
@@ -227,11 +238,7 @@ TEST_F(Workbench, RefusedStepInsideASequenceAndAPendingAbort) {
 TEST_F(Workbench, NumberPromptsAreAnsweredByTyping) {
     Open();
     SetProgram(QStringLiteral("read 0\nread 1\nlade 0\nadd+ 1\nend."));
-    TypeWhenAsked(QStringLiteral("-12"));
-    QTimer::singleShot(50, Window.get(), [this] {
-        QTest::keyClicks(Window->Console(), QStringLiteral("30"));
-        QTest::keyClick(Window->Console(), Qt::Key_Return);
-    });
+    TypeWhenAsked({QStringLiteral("-12"), QStringLiteral("30")});
     Action("StartRun1")->trigger();
     EXPECT_EQ(ConsoleLines().mid(0, 4),
               (QStringList{QStringLiteral("Bitte geben Sie eine Zahl ein: -12"),
@@ -262,7 +269,15 @@ TEST_F(Workbench, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
 TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     Open();
     SetProgram(QStringLiteral("read 0\n:loop\ngoto :loop\nend."));
-    QTimer::singleShot(50, Window.get(), [this] { Window->close(); });
+    // Closed once the prompt is really waiting.
+    auto* poll = new QTimer(Window.get());
+    QObject::connect(poll, &QTimer::timeout, Window.get(), [this, poll] {
+        if (Window->Console()->InputMode == 2) {
+            poll->stop();
+            Window->close();
+        }
+    });
+    poll->start(5);
     Action("StartRun1")->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(Window->Running());
