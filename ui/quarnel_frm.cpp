@@ -37,8 +37,19 @@ constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
 // lines into its document and keeps older ones aside, so bringing it up to
 // date is cheap enough to go along with the values.
 constexpr qint64 kPumpIntervalMs = 5;
-constexpr qint64 kValuesIntervalMs = 40;
-constexpr qint64 kConsoleIntervalMs = 40;
+constexpr qint64 kViewIntervalMs = 40;
+
+// Runs a piece of cleanup when a command handler leaves, however it leaves.
+template <typename F> class TFinally {
+public:
+    explicit TFinally(F f) : Cleanup(std::move(f)) {}
+    ~TFinally() { Cleanup(); }
+    TFinally(const TFinally&) = delete;
+    TFinally& operator=(const TFinally&) = delete;
+
+private:
+    F Cleanup;
+};
 
 // Appends checker messages to the error list.
 class TListSink : public TLineSink {
@@ -358,39 +369,25 @@ void TQuarnelFRM::SetRunActions(bool runTestStep, bool abort) {
 void TQuarnelFRM::StartSyntaxtest1Execute() {
     (*ActionList)["StartRun1"]->setEnabled(false);
     (*ActionList)["StartSyntaxtest1"]->setEnabled(false);
-    struct Restore {
-        TActionList& a;
-        ~Restore() {
-            a["StartRun1"]->setEnabled(true);
-            a["StartSyntaxtest1"]->setEnabled(true);
-        }
-    } restore{*ActionList};
+    const TFinally restore([this] {
+        (*ActionList)["StartRun1"]->setEnabled(true);
+        (*ActionList)["StartSyntaxtest1"]->setEnabled(true);
+    });
     SyntaxTest();
 }
 
 void TQuarnelFRM::StartRun1Execute() {
     SetRunActions(false, true);
-    struct Restore {
-        TQuarnelFRM& w;
-        ~Restore() {
-            w.Executing = false;
-            w.SetRunActions(true, false);
-            if (w.CloseRequested) {
-                QTimer::singleShot(0, &w, &QWidget::close);
-            }
-        }
-    } restore{*this};
+    const TFinally restore([this] {
+        SetRunActions(true, false);
+        EndExecuting();
+    });
     if (!SyntaxTest()) {
         return;
     }
     IsRunning = true;
-    Executing = true;
     InterpreterPtr->SetSource(CodeSynE->Lines());
-    PageControl1->setCurrentIndex(1);
-    ConsoleM->setFocus();
-    PumpClock.start();
-    ValuesClock.start();
-    ConsoleClock.start();
+    BeginExecuting();
     InterpreterPtr->Execute(ConsoleM->Lines());
     FlushView();
     IsRunning = false;
@@ -398,16 +395,10 @@ void TQuarnelFRM::StartRun1Execute() {
 
 void TQuarnelFRM::StartStep1Execute() {
     SetRunActions(false, true);
-    struct Restore {
-        TQuarnelFRM& w;
-        ~Restore() {
-            w.Executing = false;
-            (*w.ActionList)["StartStep1"]->setEnabled(true);
-            if (w.CloseRequested) {
-                QTimer::singleShot(0, &w, &QWidget::close);
-            }
-        }
-    } restore{*this};
+    const TFinally restore([this] {
+        (*ActionList)["StartStep1"]->setEnabled(true);
+        EndExecuting();
+    });
     if (!SyntaxTest()) {
         SetRunActions(true, false);
         return;
@@ -416,12 +407,24 @@ void TQuarnelFRM::StartStep1Execute() {
         InterpreterPtr->SetSource(CodeSynE->Lines());
     }
     IsRunning = true;
+    BeginExecuting();
+    InterpreterPtr->Step(ConsoleM->Lines());
+    FlushView();
+}
+
+void TQuarnelFRM::BeginExecuting() {
     PageControl1->setCurrentIndex(1);
     ConsoleM->setFocus();
     Executing = true;
     PumpClock.start();
-    InterpreterPtr->Step(ConsoleM->Lines());
-    FlushView();
+    ViewClock.start();
+}
+
+void TQuarnelFRM::EndExecuting() {
+    Executing = false;
+    if (CloseRequested) {
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void TQuarnelFRM::StartAbort1Execute() {
@@ -476,13 +479,9 @@ void TQuarnelFRM::PumpDuringRun() {
     if (!PumpClock.hasExpired(kPumpIntervalMs)) {
         return;
     }
-    if (!ValuesClock.isValid() || ValuesClock.hasExpired(kValuesIntervalMs)) {
-        ValueModel->Flush();
-        ValuesClock.start();
-    }
-    if (!ConsoleClock.isValid() || ConsoleClock.hasExpired(kConsoleIntervalMs)) {
-        ConsoleM->FlushLines();
-        ConsoleClock.start();
+    if (ViewClock.hasExpired(kViewIntervalMs)) {
+        FlushView();
+        ViewClock.start();
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     PumpClock.start();

@@ -108,6 +108,10 @@ private:
     void PumpDuringRun();
     // Writes what the run produced since the last repaint into the widgets.
     void FlushView();
+    // Around Execute and Step: the Console page and the clocks of the pump;
+    // afterwards a close asked for meanwhile is carried out.
+    void BeginExecuting();
+    void EndExecuting();
 
     void ConnectDocument();
     void CodeEditorStatusChange();
@@ -141,8 +145,7 @@ private:
     bool CloseRequested = false; // the window was closed during a run
     QElapsedTimer PumpClock;
     int LinesSincePump = 0;
-    QElapsedTimer ValuesClock;
-    QElapsedTimer ConsoleClock;
+    QElapsedTimer ViewClock;
 };
 
 } // namespace quarnel
