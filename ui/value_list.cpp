@@ -21,13 +21,14 @@ TValueListModel::TValueListModel(QObject* parent) : QAbstractTableModel(parent) 
 }
 
 void TValueListModel::AddStackRows(std::int32_t count) {
-    if (count <= 0) {
+    const std::size_t have = Rows.size() - kFirstCellRow;
+    if (count <= 0 || static_cast<std::size_t>(count) <= have) {
         return;
     }
     const int first = static_cast<int>(Rows.size());
-    beginInsertRows({}, first, first + count - 1);
-    Rows.reserve(Rows.size() + static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) {
+    beginInsertRows({}, first, kFirstCellRow + count - 1);
+    Rows.reserve(kFirstCellRow + static_cast<std::size_t>(count));
+    for (std::size_t i = have; i < static_cast<std::size_t>(count); ++i) {
         Rows.push_back({QString::number(i), QStringLiteral("0"), TKind::Number, 0, false, 0, true});
     }
     endInsertRows();
@@ -69,16 +70,7 @@ void TValueListModel::Flush() {
         CellsDirty = false;
         // A stack has as many cells as rows were added for it; should it
         // ever have more, the extra cells get rows named by their index.
-        const std::size_t rowsForCells = Rows.size() - kFirstCellRow;
-        if (Cells.size() > rowsForCells) {
-            const int first = static_cast<int>(Rows.size());
-            beginInsertRows({}, first, first + static_cast<int>(Cells.size() - rowsForCells) - 1);
-            for (std::size_t i = rowsForCells; i < Cells.size(); ++i) {
-                Rows.push_back(
-                    {QString::number(i), QStringLiteral("0"), TKind::Number, 0, false, 0, true});
-            }
-            endInsertRows();
-        }
+        AddStackRows(static_cast<std::int32_t>(Cells.size()));
         for (std::size_t i = 0; i < Cells.size(); ++i) {
             Record(kFirstCellRow + static_cast<int>(i), Cells[i]);
         }

@@ -25,7 +25,8 @@ public:
 
     explicit TValueListModel(QObject* parent = nullptr);
 
-    // Appends the rows "0" .. count-1 with the value "0".
+    // Appends rows with the value "0", named by their cell index, until
+    // there is one for each of cells 0 .. count-1.
     void AddStackRows(std::int32_t count);
 
     void SetAccumulator(std::int32_t value);
