@@ -110,7 +110,7 @@ void LoadSyntax(const Options& options, TSyntax& syntax) {
     if (options.SyntaxFile) {
         // A syntax file named on purpose must exist: a mistyped name would
         // otherwise grade with the built-in mnemonics without a word.
-        ReadFileBytes(*options.SyntaxFile);
+        RequireExistingFile(*options.SyntaxFile);
         syntax.LoadFromFile(*options.SyntaxFile);
     } else {
         syntax.LoadFromFile(ExecutableDir() + "Syntax.ini");

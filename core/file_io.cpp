@@ -82,6 +82,13 @@ std::string ReadFileBytes(const std::string& path) {
     return std::move(*bytes);
 }
 
+void RequireExistingFile(const std::string& path) {
+    std::error_code ec;
+    if (fs::status(path, ec).type() == fs::file_type::not_found) {
+        FailReading(path, Reason(ENOENT));
+    }
+}
+
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     const fs::path target(path);
     if (fs::is_directory(target)) {

@@ -22,6 +22,9 @@ std::optional<std::string> ReadFileIfExists(const std::string& path);
 // As above, but a missing file is an error too.
 std::string ReadFileBytes(const std::string& path);
 
+// Throws the TFileError a read would throw when no file of that name exists.
+void RequireExistingFile(const std::string& path);
+
 // Writes into a temporary file beside the target and renames it over the
 // target only once every byte is on disk, so a failed write never destroys
 // the old file. Throws TFileError.
