@@ -6,6 +6,27 @@
 
 namespace quarnel {
 
+bool LineOffScreen(QsciScintilla& editor, long position) {
+    const auto line = static_cast<unsigned long>(
+        editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    // Unfolds only; QsciScintilla::ensureLineVisible would also scroll, and
+    // then the line would always seem to be on screen already.
+    editor.SendScintilla(QsciScintillaBase::SCI_ENSUREVISIBLE, line);
+    const long shown = editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+    const long first = editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long count = editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    return shown < first || shown >= first + count;
+}
+
+void CentreLine(QsciScintilla& editor, long position) {
+    const auto line = static_cast<unsigned long>(
+        editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    const long shown = editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
+    const long count = editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+                         static_cast<unsigned long>(std::max(0L, shown - count / 2)));
+}
+
 TEditorSearchText::TEditorSearchText(QsciScintilla* editor) : FEditor(editor) {}
 
 long TEditorSearchText::Send(unsigned int message, unsigned long wParam, long lParam) const {
@@ -33,36 +54,17 @@ int TEditorSearchText::Caret() const {
     return IndexOf(Send(QsciScintillaBase::SCI_GETCURRENTPOS));
 }
 
-bool TEditorSearchText::NeedsCentring(long position) const {
-    const int line = static_cast<int>(Send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
-    // Unfolds only; QsciScintilla::ensureLineVisible would also scroll, and
-    // then the line would always seem to be on screen already.
-    Send(QsciScintillaBase::SCI_ENSUREVISIBLE, static_cast<unsigned long>(line));
-    const long shown = Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
-    const long first = Send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const long count = Send(QsciScintillaBase::SCI_LINESONSCREEN);
-    return shown < first || shown >= first + count;
-}
-
-void TEditorSearchText::Centre(long position) const {
-    const int line = static_cast<int>(Send(QsciScintillaBase::SCI_LINEFROMPOSITION, position));
-    const long shown = Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
-    const long count = Send(QsciScintillaBase::SCI_LINESONSCREEN);
-    Send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-         static_cast<unsigned long>(std::max(0L, shown - count / 2)));
-}
-
 void TEditorSearchText::Select(int start, int end, bool caretAtStart) {
     const long startPos = PositionOf(start);
     const long endPos = PositionOf(end);
     const long caret = caretAtStart ? startPos : endPos;
     const long anchor = caretAtStart ? endPos : startPos;
-    const bool centre = NeedsCentring(caret);
+    const bool centre = LineOffScreen(*FEditor, caret);
     // SETSEL scrolls just far enough to show the caret, horizontally too; the
     // vertical position is then corrected.
     Send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     if (centre) {
-        Centre(caret);
+        CentreLine(*FEditor, caret);
     }
 }
 
@@ -76,10 +78,10 @@ void TEditorSearchText::ReplaceRange(int start, int end, const QString& with) {
                            static_cast<uintptr_t>(bytes.size()), bytes.constData());
     FEditor->endUndoAction();
     const long caret = startPos + static_cast<long>(bytes.size());
-    const bool centre = NeedsCentring(caret);
+    const bool centre = LineOffScreen(*FEditor, caret);
     Send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret));
     if (centre) {
-        Centre(caret);
+        CentreLine(*FEditor, caret);
     }
 }
 

@@ -7,6 +7,13 @@ class QsciScintilla;
 
 namespace quarnel {
 
+// How the search and the error list's jump show a line: decide whether the
+// line of a position lies off screen (unfolding it) before the caret moves
+// there, because moving the caret scrolls just far enough to show it; then,
+// where it was off screen, scroll it into the middle.
+bool LineOffScreen(QsciScintilla& editor, long position);
+void CentreLine(QsciScintilla& editor, long position);
+
 // The editor addresses its text by byte positions in its own encoding (UTF-8
 // in the workbench), the finder by QString indices; this class translates
 // between the two through the editor's UTF-16 code-unit counting, which
@@ -27,11 +34,6 @@ private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     long PositionOf(int index) const;
     int IndexOf(long position) const;
-    // Unfolds the line of position and decides whether it must be centred
-    // once the caret is there.
-    bool NeedsCentring(long position) const;
-    void Centre(long position) const;
-
     QsciScintilla* FEditor;
 };
 

@@ -2,6 +2,7 @@
 // status bar and the jump from a checker message to its line.
 
 #include "code_editor.h"
+#include "editor_search_text.h"
 #include "file_io.h"
 #include "number_syntax.h"
 #include "qt_text.h"
@@ -251,13 +252,13 @@ void TQuarnelFRM::ErrorsLBDblClick() {
     const int last = std::max(CodeSynE->lines() - 1, 0);
     const int line = parsed ? std::clamp(*parsed, 0, last) : last;
 
+    const long lineStart = CodeSynE->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                   static_cast<unsigned long>(line));
+    const bool centre = LineOffScreen(*CodeSynE, lineStart);
     CodeSynE->setCursorPosition(line, 0);
     CodeSynE->setSelection(line, 0, line, 0);
-    const int first = CodeSynE->firstVisibleLine();
-    const int onScreen =
-        static_cast<int>(CodeSynE->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-    if (line < first || line >= first + onScreen) {
-        CodeSynE->setFirstVisibleLine(std::max(line - onScreen / 2, 0));
+    if (centre) {
+        CentreLine(*CodeSynE, lineStart);
     }
     // Set after the caret moved: the red stays until the next status change.
     CodeSynE->setCaretLineBackgroundColor(QColor(255, 0, 0));

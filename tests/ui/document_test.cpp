@@ -264,6 +264,22 @@ TEST_F(Documents, ErrorListJumpsToTheLineAndPaintsItRed) {
     EXPECT_EQ(CaretLine(), QColor(255, 255, 225));
 }
 
+TEST_F(Documents, ErrorListJumpCentresALineThatWasOffScreen) {
+    QStringList lines;
+    for (int i = 0; i < 300; ++i) {
+        lines << QStringLiteral("lade %1").arg(i);
+    }
+    Window->CodeEditor()->setText(lines.join(QLatin1Char('\n')));
+    Window->CodeEditor()->setCursorPosition(0, 0);
+    Window->ErrorsLB()->clear();
+    Window->ErrorsLB()->addItem(QStringLiteral("Fehler [Zeile: 200] x"));
+    Window->ErrorsLB()->setCurrentRow(0);
+    Window->ErrorsLBDblClick();
+    const long onScreen = Window->CodeEditor()->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    ASSERT_GT(onScreen, 4);
+    EXPECT_EQ(Window->CodeEditor()->firstVisibleLine(), 200 - onScreen / 2);
+}
+
 TEST_F(Documents, RedoAlwaysActsOnTheEditor) {
     Type(QStringLiteral("lade"));
     EXPECT_FALSE(Window->Actions()["EditRedo1"]->isEnabled());
