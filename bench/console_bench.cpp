@@ -4,7 +4,7 @@
 // Only the newest lines are written into the document; bringing earlier ones
 // in when the user scrolls to the top must not make the view stutter.
 
-#include "console_memo.h"
+#include "console/console.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -17,7 +17,7 @@
 
 namespace {
 
-using quarnel::TConsoleMemo;
+using quarnel::TConsole;
 
 std::vector<std::string> TraceLines(int count) {
     std::vector<std::string> lines;
@@ -28,7 +28,7 @@ std::vector<std::string> TraceLines(int count) {
     return lines;
 }
 
-void Fill(TConsoleMemo& console, const std::vector<std::string>& lines) {
+void Fill(TConsole& console, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         console.Lines().Add(line);
     }
@@ -39,8 +39,8 @@ void Fill(TConsoleMemo& console, const std::vector<std::string>& lines) {
 // follows it in the window.
 void FlushFullBatch(benchmark::State& state) {
     const bool paint = state.range(0) != 0;
-    const auto lines = TraceLines(TConsoleMemo::kMaxLines);
-    TConsoleMemo console;
+    const auto lines = TraceLines(TConsole::kMaxLines);
+    TConsole console;
     console.resize(800, 600);
     console.show();
     Fill(console, lines);
@@ -61,9 +61,9 @@ void FlushFullBatch(benchmark::State& state) {
 // A flush of a few lines into a full console, as a slow run or stepping
 // makes them: the document gives as many lines from its top.
 void FlushFewLines(benchmark::State& state) {
-    const auto lines = TraceLines(TConsoleMemo::kMaxLines);
+    const auto lines = TraceLines(TConsole::kMaxLines);
     const auto few = TraceLines(static_cast<int>(state.range(0)));
-    TConsoleMemo console;
+    TConsole console;
     console.resize(800, 600);
     console.show();
     Fill(console, lines);
@@ -77,8 +77,8 @@ void FlushFewLines(benchmark::State& state) {
 
 // One chunk of earlier lines coming in at the top of the view.
 void ScrollToTop(benchmark::State& state) {
-    const auto lines = TraceLines(TConsoleMemo::kMaxLines);
-    TConsoleMemo console;
+    const auto lines = TraceLines(TConsole::kMaxLines);
+    TConsole console;
     console.resize(800, 600);
     console.show();
     QScrollBar* bar = console.verticalScrollBar();
@@ -97,7 +97,7 @@ void ScrollToTop(benchmark::State& state) {
 // Collecting lines between two flushes: the pending ring stays full and turns.
 void CollectLines(benchmark::State& state) {
     const auto lines = TraceLines(1000);
-    TConsoleMemo console;
+    TConsole console;
     for (auto _ : state) {
         for (const std::string& line : lines) {
             console.Lines().Add(line);

@@ -8,7 +8,7 @@
 // asked for), which brings back the caret reports that the editor otherwise
 // avoids.
 
-#include "code_editor.h"
+#include "editor/code_editor.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,8 +2,9 @@
 // beside `quarnel32-cli run` on the same program, how fast an abort is
 // answered, and the peak memory of the process.
 
-#include "code_editor.h"
-#include "quarnel_frm.h"
+#include "common/error_box.h"
+#include "editor/code_editor.h"
+#include "window/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,10 +41,10 @@ long PeakKilobytes() {
     return 0;
 }
 
-quarnel::TQuarnelFRM& Window() {
-    static quarnel::TQuarnelFRM* window = [] {
-        quarnel::TQuarnelFRM::ShowError = [](QWidget*, const QString&) {};
-        auto* w = new quarnel::TQuarnelFRM(QStringLiteral("/nonexistent/Syntax.ini"));
+quarnel::TMainWindow& Window() {
+    static quarnel::TMainWindow* window = [] {
+        quarnel::TErrorBox::Show = [](QWidget*, const QString&) {};
+        auto* w = new quarnel::TMainWindow(QStringLiteral("/nonexistent/Syntax.ini"));
         w->show();
         return w;
     }();
@@ -53,10 +54,10 @@ quarnel::TQuarnelFRM& Window() {
 void WindowRun(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     auto& window = Window();
-    window.CodeEditor()->setText(CountingLoop(lines / 6));
+    window.Editor()->setText(CountingLoop(lines / 6));
     for (auto _ : state) {
-        window.Actions()["StartClearConsole1"]->trigger();
-        window.Actions()["StartRun1"]->trigger();
+        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()["Run"]->trigger();
     }
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
@@ -81,16 +82,16 @@ void CliRun(benchmark::State& state) {
 // From the Abort request to the end of the run, in an endless traced loop.
 void AbortLatency(benchmark::State& state) {
     auto& window = Window();
-    window.CodeEditor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
+    window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
     double worstMs = 0;
     for (auto _ : state) {
         QElapsedTimer sinceAbort;
         QTimer::singleShot(300, &window, [&] {
             sinceAbort.start();
-            window.Actions()["StartAbort1"]->trigger();
+            window.Actions()["Abort"]->trigger();
         });
-        window.Actions()["StartClearConsole1"]->trigger();
-        window.Actions()["StartRun1"]->trigger();
+        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()["Run"]->trigger();
         const double ms = sinceAbort.nsecsElapsed() / 1e6;
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);

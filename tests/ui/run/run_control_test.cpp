@@ -1,0 +1,149 @@
+// The run control on the real widgets: the states and transitions of runs and
+// step sequences, number prompts, abort and closing during a run.
+
+#include "../window/workbench_fixture.h"
+
+namespace quarnel {
+namespace {
+
+using test::Workbench;
+
+TEST_F(Workbench, RunOfAFailingProgramOnlyFillsTheErrorList) {
+    Open();
+    SetProgram(QStringLiteral("lade x\nend."));
+    Action("Run")->trigger();
+    EXPECT_EQ(Errors(), QStringList{QString::fromUtf8(
+                            "Fehler [Zeile: 0] lade ist keine g\u00FCltige Operation oder x kein "
+                            "passendes Argument.")});
+    EXPECT_EQ(Window->Pages()->currentIndex(), 0);
+    EXPECT_EQ(Window->Console()->toPlainText(), QString());
+    EXPECT_EQ(States(), "1110");
+}
+
+TEST_F(Workbench, RunShowsTraceEndLineAndValues) {
+    Open();
+    SetProgram(QStringLiteral("data 5\nstor 2\nsub- 2\nend."));
+    EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("false"));
+    Action("Run")->trigger();
+    EXPECT_EQ(Errors().last(), QStringLiteral("--- keine Syntax-Fehler gefunden ---"));
+    EXPECT_EQ(Window->Pages()->currentIndex(), 1);
+    EXPECT_EQ(ConsoleLines(),
+              (QStringList{QStringLiteral("0: data 5\t<AC> = 5"), QStringLiteral("1: stor 2"),
+                           QStringLiteral("2: sub- 2\t<AC> = 0"),
+                           QStringLiteral("--- Programmende ---"), QString(), QString()}));
+    EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("0"));
+    EXPECT_EQ(Row(QStringLiteral("InstructionPointer (EIP)")), QStringLiteral("4"));
+    EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("True"));
+    EXPECT_EQ(Row(QStringLiteral("SignFlag (SF)")), QStringLiteral("False"));
+    EXPECT_EQ(Row(QStringLiteral("2")), QStringLiteral("5"));
+    EXPECT_EQ(States(), "1110");
+
+    // A second run starts with what the first left.
+    SetProgram(QStringLiteral("add+ 2\nend."));
+    Action("Run")->trigger();
+    EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("5"));
+    EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("False"));
+}
+
+TEST_F(Workbench, StepSequenceKeepsItsCopyAndEndsOnEnd) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\nend."));
+    Action("Step")->trigger();
+    EXPECT_TRUE(Window->RunControl().Running());
+    EXPECT_EQ(States(), "0011"); // paused between presses
+    // Editing does not change the running copy, but the test checks the new text.
+    SetProgram(QStringLiteral("data 7\ndata 8\nprint neu\nend."));
+    Action("Step")->trigger();
+    EXPECT_EQ(ConsoleLines().last(), QStringLiteral("1: data 2\t<AC> = 2"));
+    Action("Step")->trigger(); // the old End line
+    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_EQ(States(), "1110");
+    EXPECT_EQ(ConsoleLines().mid(2),
+              (QStringList{QStringLiteral("--- Programmende ---"), QString(), QString()}));
+    // A new sequence starts at line 0 of the current text.
+    Action("Step")->trigger();
+    EXPECT_EQ(ConsoleLines().last(), QStringLiteral("0: data 7\t<AC> = 7"));
+}
+
+TEST_F(Workbench, StepAbortStepEndsTheSequenceWithoutACommand) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\nend."));
+    Action("Step")->trigger();
+    Action("Abort")->trigger();
+    EXPECT_EQ(States(), "0011");
+    Action("Step")->trigger();
+    EXPECT_EQ(ConsoleLines(),
+              (QStringList{QStringLiteral("0: data 1\t<AC> = 1"),
+                           QStringLiteral("--- Programmende ---"), QString(), QString()}));
+    EXPECT_EQ(States(), "1110");
+}
+
+TEST_F(Workbench, RefusedStepInsideASequenceAndAPendingAbort) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\nend."));
+    Action("Step")->trigger();
+    Action("Abort")->trigger();
+    SetProgram(QStringLiteral("kaputt"));
+    Action("Step")->trigger();
+    EXPECT_TRUE(Window->RunControl().Running());
+    EXPECT_EQ(States(), "1110"); // step refused inside a sequence
+    SetProgram(QStringLiteral("data 5\ndata 6\nend."));
+    Action("Run")->trigger();
+    // The abort request is still pending: the run executes its first line only.
+    EXPECT_EQ(ConsoleLines().mid(1),
+              (QStringList{QStringLiteral("0: data 5\t<AC> = 5"),
+                           QStringLiteral("--- Programmende ---"), QString(), QString()}));
+    EXPECT_EQ(States(), "1110");
+}
+
+TEST_F(Workbench, NumberPromptsAreAnsweredByTyping) {
+    Open();
+    SetProgram(QStringLiteral("read 0\nread 1\nlade 0\nadd+ 1\nend."));
+    TypeWhenAsked({QStringLiteral("-12"), QStringLiteral("30")});
+    Action("Run")->trigger();
+    EXPECT_EQ(ConsoleLines().mid(0, 4),
+              (QStringList{QStringLiteral("Bitte geben Sie eine Zahl ein: -12"),
+                           QStringLiteral("Bitte geben Sie eine Zahl ein: 30"),
+                           QStringLiteral("2: lade 0\t<AC> = -12"),
+                           QStringLiteral("3: add+ 1\t<AC> = 18")}));
+    EXPECT_EQ(Row(QStringLiteral("1")), QStringLiteral("30"));
+}
+
+TEST_F(Workbench, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
+    Open();
+    SetProgram(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend."));
+    bool sawRunning = false;
+    QTimer::singleShot(100, Window.get(), [this, &sawRunning] {
+        sawRunning = Window->RunControl().Running() && States() == "0001";
+        Action("SwitchPage")->trigger(); // the window answers meanwhile
+        QTest::keyClick(Window.get(), Qt::Key_F2, Qt::ControlModifier);
+    });
+    Action("Run")->trigger();
+    EXPECT_TRUE(sawRunning);
+    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_EQ(States(), "1110");
+    EXPECT_EQ(ConsoleLines().mid(ConsoleLines().size() - 3),
+              (QStringList{QStringLiteral("--- Programmende ---"), QString(), QString()}));
+    EXPECT_FALSE(Window->Interpreter().AbortRequested);
+}
+
+TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
+    Open();
+    SetProgram(QStringLiteral("read 0\n:loop\ngoto :loop\nend."));
+    // Closed once the prompt is really waiting.
+    auto* poll = new QTimer(Window.get());
+    QObject::connect(poll, &QTimer::timeout, Window.get(), [this, poll] {
+        if (Window->Console()->InputMode == 2) {
+            poll->stop();
+            Window->close();
+        }
+    });
+    poll->start(5);
+    Action("Run")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_FALSE(Window->isVisible());
+}
+
+} // namespace
+} // namespace quarnel

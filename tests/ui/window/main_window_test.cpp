@@ -1,0 +1,131 @@
+// The main window with its real widgets: start-up, the value list, the keys
+// of the actions, the standard edit actions, clearing the console and the
+// Info dialog.
+
+#include "workbench_fixture.h"
+
+namespace quarnel {
+namespace {
+
+using test::Workbench;
+
+TEST_F(Workbench, StartsWithTheDesignedState) {
+    Open();
+    EXPECT_EQ(Window->windowTitle(), QStringLiteral("Quarnel32 - unbenannt"));
+    EXPECT_EQ(Window->ValueModel()->rowCount(), 6 + 32);
+    EXPECT_EQ(Window->ValueModel()->Name(37), QStringLiteral("31"));
+    EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("false"));
+    EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("0"));
+    EXPECT_EQ(States(), "1110");
+    EXPECT_FALSE(Action("Undo")->isEnabled());
+    EXPECT_FALSE(Action("Redo")->isEnabled());
+    EXPECT_EQ(Window->Pages()->currentIndex(), 0);
+    EXPECT_EQ(Window->StatusPanel(0)->text(), QStringLiteral("Zeile: 0  Spalte: 0"));
+    EXPECT_TRUE(Recorder.Errors.isEmpty());
+}
+
+TEST_F(Workbench, StartUpProblemsAreToldAndTheDefaultsUsed) {
+    struct Case {
+        const char* syntax;
+        int rows;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[GeneralSettings]\nStackSize=0\n", 6, nullptr},
+        {"[GeneralSettings]\nStackSize=-4\n", 38, "Die Stack-Gr\u00F6\u00DFe -4 ist ung\u00FCltig"},
+        {"[GeneralSettings]\nStackSize=2147483647\n", 38, "ist zu gro\u00DF"},
+    };
+    for (const auto& c : cases) {
+        Recorder.Errors.clear();
+        Open(c.syntax);
+        EXPECT_EQ(Window->ValueModel()->rowCount(), c.rows) << c.syntax;
+        if (c.message) {
+            ASSERT_EQ(Recorder.Errors.size(), 1) << c.syntax;
+            EXPECT_TRUE(Recorder.Errors[0].contains(QString::fromUtf8(c.message)))
+                << Recorder.Errors[0].toStdString();
+        } else {
+            EXPECT_TRUE(Recorder.Errors.isEmpty());
+        }
+    }
+    // A syntax file that cannot be read: a folder in its place.
+    std::filesystem::create_directory(Dir.File("Ordner.ini"));
+    Recorder.Errors.clear();
+    Window = std::make_unique<TMainWindow>(QString::fromStdString(Dir.File("Ordner.ini")));
+    ASSERT_EQ(Recorder.Errors.size(), 1);
+    EXPECT_TRUE(Recorder.Errors[0].contains(QStringLiteral("kann nicht gelesen werden")));
+    EXPECT_EQ(Window->Syntax().ReadInt, "read");
+    EXPECT_EQ(Window->ValueModel()->rowCount(), 38);
+}
+
+TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
+    Open();
+    SetProgram(QStringLiteral("data 3\nend."));
+    Window->Editor()->setFocus();
+    // Ctrl+F2 while Abort is disabled does nothing.
+    QTest::keyClick(Window->Editor(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_FALSE(Window->Interpreter().AbortRequested);
+    // F12 from inside the editor switches pages though no menu shows it.
+    QTest::keyClick(Window->Editor(), Qt::Key_F12);
+    EXPECT_EQ(Window->Pages()->currentIndex(), 1);
+    QTest::keyClick(Window->Console(), Qt::Key_F12);
+    EXPECT_EQ(Window->Pages()->currentIndex(), 0);
+    // F9 from the editor runs the program.
+    Window->Editor()->setFocus();
+    QTest::keyClick(Window->Editor(), Qt::Key_F9);
+    EXPECT_EQ(ConsoleLines().first(), QStringLiteral("0: data 3\t<AC> = 3"));
+}
+
+TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
+    Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("lade 1"));
+    auto states = [this] {
+        std::string s;
+        for (const char* name : {"Cut", "Copy", "Paste", "Delete"}) {
+            s += Action(name)->isEnabled() ? '1' : '0';
+        }
+        return s;
+    };
+    Window->Editor()->setFocus();
+    SetProgram(QStringLiteral("data 1"));
+    Window->Editor()->setSelection(0, 0, 0, 0);
+    EXPECT_EQ(states(), "0010");
+    Window->Editor()->setSelection(0, 0, 0, 4);
+    EXPECT_EQ(states(), "1111");
+    Action("Cut")->trigger();
+    EXPECT_EQ(Window->Editor()->text(), QStringLiteral(" 1"));
+    Action("Paste")->trigger(); // what was cut
+    EXPECT_EQ(Window->Editor()->text(), QStringLiteral("data 1"));
+
+    // The read-only console without a selection: nothing to cut, copy,
+    // paste or delete.
+    Action("Run")->trigger();
+    Window->Console()->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), Window->Console());
+    EXPECT_EQ(states(), "0000");
+}
+
+TEST_F(Workbench, ClearConsoleAndInfoDialog) {
+    Open("[BasicOperators]\nReadInt=LIES\n");
+    SetProgram(QStringLiteral("data 1\nend."));
+    Action("Run")->trigger();
+    EXPECT_FALSE(Window->Console()->toPlainText().isEmpty());
+    Action("ClearConsole")->trigger();
+    EXPECT_EQ(Window->Console()->toPlainText(), QString());
+
+    QString shown;
+    TMainWindow::ShowAbout = [&shown](TAboutDialog& dialog, const TSyntax& syntax) {
+        QTimer::singleShot(0, &dialog, [&dialog, &shown] {
+            shown =
+                dialog.findChild<QPlainTextEdit*>(QStringLiteral("MnemonicsText"))->toPlainText();
+            dialog.accept();
+        });
+        dialog.ShowSyntax(&syntax);
+    };
+    Action("About")->trigger();
+    // The run parsed commands, so the configured capitals are lower-cased.
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nlies N --> Zahl von Console lesen")))
+        << shown.toStdString();
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,103 @@
+#pragma once
+// The main window with its real widgets, opened on a syntax file of the
+// test's own; start-up messages are recorded and save questions answered No.
+
+#include "about/about_dialog.h"
+#include "common/error_box.h"
+#include "console/console.h"
+#include "document/document.h"
+#include "editor/code_editor.h"
+#include "run/run_control.h"
+#include "temp_dir.h"
+#include "values/value_view.h"
+#include "window/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace quarnel::test {
+
+// Start-up messages are recorded instead of shown in a modal box.
+struct ErrorRecorder {
+    ErrorRecorder() {
+        TErrorBox::Show = [this](QWidget*, const QString& text) { Errors << text; };
+        TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
+    }
+    ~ErrorRecorder() {
+        TErrorBox::Show = [](QWidget*, const QString&) {};
+    }
+    QStringList Errors;
+};
+
+class Workbench : public testing::Test {
+protected:
+    void Open(const std::string& syntaxText = "") {
+        const QString syntax = syntaxText.empty()
+                                   ? QString::fromStdString(Dir.File("fehlt.ini"))
+                                   : QString::fromStdString(Dir.Write("Syntax.ini", syntaxText));
+        Window = std::make_unique<TMainWindow>(syntax);
+        Window->show();
+        Window->activateWindow();
+        QApplication::processEvents();
+    }
+    void SetProgram(const QString& text) { Window->Editor()->setText(text); }
+    QAction* Action(const char* name) { return Window->Actions()[name]; }
+    // Run, Test, Step, Abort as "1"/"0".
+    std::string States() {
+        std::string s;
+        for (const char* name : {"Run", "CheckSyntax", "Step", "Abort"}) {
+            s += Action(name)->isEnabled() ? '1' : '0';
+        }
+        return s;
+    }
+    QStringList ConsoleLines() { return Window->Console()->toPlainText().split(QLatin1Char('\n')); }
+    QStringList Errors() {
+        QStringList items;
+        for (int i = 0; i < Window->ErrorList()->count(); ++i) {
+            items << Window->ErrorList()->item(i)->text();
+        }
+        return items;
+    }
+    QString Row(const QString& name) {
+        for (int row = 0; row < Window->ValueModel()->rowCount(); ++row) {
+            if (Window->ValueModel()->Name(row) == name) {
+                return Window->ValueModel()->Value(row);
+            }
+        }
+        return QStringLiteral("<keine Zeile>");
+    }
+    // Answers the next number prompts by typing, as a user would.
+    // Answers the number prompts in order, each once it is really asked,
+    // however slowly the machine gets there.
+    void TypeWhenAsked(const QStringList& answers) {
+        auto* timer = new QTimer(Window.get());
+        auto pending = std::make_shared<QStringList>(answers);
+        QObject::connect(timer, &QTimer::timeout, Window.get(), [this, timer, pending] {
+            if (pending->isEmpty()) {
+                timer->stop();
+                return;
+            }
+            if (Window->Console()->InputMode == 2 && !Window->Console()->InputDone) {
+                QTest::keyClicks(Window->Console(), pending->takeFirst());
+                QTest::keyClick(Window->Console(), Qt::Key_Return);
+            }
+        });
+        timer->start(5);
+    }
+
+    ErrorRecorder Recorder;
+    TempDir Dir;
+    std::unique_ptr<TMainWindow> Window;
+};
+
+} // namespace quarnel::test

@@ -1,0 +1,156 @@
+#include "document/document.h"
+
+#include "common/error_box.h"
+#include "common/qt_text.h"
+#include "document/file_dialogs.h"
+#include "editor/code_editor.h"
+#include "file_io.h"
+
+#include <QFileInfo>
+
+namespace quarnel {
+
+namespace {
+
+constexpr const char* kUntitled = "unbenannt";
+
+} // namespace
+
+std::function<QMessageBox::StandardButton(QWidget*, const QString&)> TDocument::AskQuestion =
+    [](QWidget* parent, const QString& text) {
+        return QMessageBox::question(parent, QStringLiteral("Quarnel32"), text,
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    };
+
+std::function<std::optional<QString>(QWidget*)> TDocument::ChooseOpenFile = [](QWidget* parent) {
+    return RunFileDialog(parent, false);
+};
+
+std::function<std::optional<QString>(QWidget*)> TDocument::ChooseSaveFile = [](QWidget* parent) {
+    return RunFileDialog(parent, true);
+};
+
+TDocument::TDocument(TCodeEditor* editor, QWidget* window)
+    : QObject(window), FEditor(editor), FWindow(window) {}
+
+bool TDocument::Modified() const {
+    return FEditor->isModified();
+}
+
+void TDocument::SetModified(bool modified) {
+    FEditor->setModified(modified);
+    emit modifiedChanged();
+}
+
+void TDocument::SetFileName(const QString& name) {
+    FFileName = name;
+    emit fileNameChanged(name);
+}
+
+QMessageBox::StandardButton TDocument::AskSaveChanges() {
+    const auto answer = AskQuestion(
+        FWindow, QStringLiteral("Die Datei wurde ge\u00E4ndert. Sollen die ge\u00E4nderten Daten "
+                                "gespeichert werden?"));
+    if (answer == QMessageBox::Yes) {
+        const std::optional<QString> path = ChooseSaveFile(FWindow);
+        // A failed write keeps the document: whatever was to follow stops.
+        return path && Write(*path) ? QMessageBox::Yes : QMessageBox::Cancel;
+    }
+    return answer == QMessageBox::No ? QMessageBox::No : QMessageBox::Cancel;
+}
+
+void TDocument::Clear() {
+    FEditor->clear();
+    FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    FEditor->setModified(false);
+}
+
+void TDocument::New() {
+    if (!Modified() || AskSaveChanges() != QMessageBox::Cancel) {
+        Clear();
+        SetModified(false);
+        SetFileName(QString::fromLatin1(kUntitled));
+    }
+    emit codeWanted();
+}
+
+void TDocument::Open() {
+    if (Modified() && AskSaveChanges() == QMessageBox::Cancel) {
+        emit codeWanted();
+        return;
+    }
+    Clear();
+    SetModified(false);
+    SetFileName(QString::fromLatin1(kUntitled));
+    if (const std::optional<QString> path = ChooseOpenFile(FWindow)) {
+        if (!Read(*path)) {
+            return; // the editor stays empty under "unbenannt"
+        }
+        SetFileName(*path);
+        SetModified(false);
+    }
+    emit codeWanted();
+}
+
+void TDocument::Save() {
+    if (!FFileName.isEmpty() && FFileName != QLatin1String(kUntitled) &&
+        QFileInfo::exists(FFileName)) {
+        if (Write(FFileName)) {
+            SetModified(false);
+        }
+        return;
+    }
+    SaveAs();
+}
+
+void TDocument::SaveAs() {
+    const std::optional<QString> path = ChooseSaveFile(FWindow);
+    if (path && Write(*path)) {
+        SetModified(false);
+        SetFileName(*path);
+    }
+}
+
+bool TDocument::Read(const QString& path) {
+    try {
+        TProgramFile file = ReadProgramFile(path.toStdString());
+        FEditor->SetLines(file.Lines);
+        FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        FLineBreak = file.LineBreak;
+        return true;
+    } catch (const std::exception& e) {
+        TErrorBox::Show(FWindow, FromCp1252(e.what()));
+        return false;
+    }
+}
+
+bool TDocument::Write(const QString& path) {
+    const QString text = FEditor->FullText();
+    qsizetype bad = 0;
+    const std::optional<std::string> bytes = ToCp1252(text, &bad);
+    if (!bytes) {
+        // Nothing is written rather than a replacement character.
+        const QString before = text.left(bad);
+        const qsizetype line = before.count(QLatin1Char('\n'));
+        const qsizetype column = bad - (before.lastIndexOf(QLatin1Char('\n')) + 1);
+        TErrorBox::Show(FWindow,
+                        QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Das Zeichen "
+                                       "\"%2\" in Zeile %3, Spalte %4 gibt es in Windows-1252 "
+                                       "nicht.")
+                            .arg(path, text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1))
+                            .arg(line)
+                            .arg(column));
+        return false;
+    }
+    try {
+        TTextLineList lines;
+        SplitLines(*bytes, lines);
+        WriteProgramFile(path.toStdString(), lines, FLineBreak);
+        return true;
+    } catch (const std::exception& e) {
+        TErrorBox::Show(FWindow, FromCp1252(e.what()));
+        return false;
+    }
+}
+
+} // namespace quarnel

@@ -1,0 +1,67 @@
+#pragma once
+// The program text as a document: its file name, the line breaks it is saved
+// with, its modified state, and the New, Open, Save and Save as flows with the
+// question before unsaved changes are dropped. The editor holds the text.
+
+#include "line_text.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quarnel {
+
+class TCodeEditor;
+
+class TDocument : public QObject {
+    Q_OBJECT
+public:
+    // The save question, answering Yes, No or Cancel; tests replace it.
+    static std::function<QMessageBox::StandardButton(QWidget* parent, const QString& text)>
+        AskQuestion;
+    // The file dialogs: the chosen path, or nothing when cancelled. Tests
+    // replace them.
+    static std::function<std::optional<QString>(QWidget* parent)> ChooseOpenFile;
+    static std::function<std::optional<QString>(QWidget* parent)> ChooseSaveFile;
+
+    // window: parent of the dialogs and boxes.
+    TDocument(TCodeEditor* editor, QWidget* window);
+
+    const QString& FileName() const { return FFileName; }
+    TLineBreak LineBreak() const { return FLineBreak; }
+    bool Modified() const;
+    void SetModified(bool modified);
+
+    void New();
+    void Open();
+    void Save();
+    void SaveAs();
+    // Asks whether to save unsaved changes: Yes only once they are saved,
+    // Cancel also when saving failed, No to drop them.
+    QMessageBox::StandardButton AskSaveChanges();
+
+signals:
+    void fileNameChanged(const QString& name);
+    void modifiedChanged();
+    // New and Open end with the code in front.
+    void codeWanted();
+
+private:
+    void SetFileName(const QString& name);
+    void Clear();
+    bool Read(const QString& path);
+    // Writes the editor's text; false (after telling why) when it cannot.
+    bool Write(const QString& path);
+
+    TCodeEditor* FEditor;
+    QWidget* FWindow;
+    QString FFileName;
+    TLineBreak FLineBreak = TLineBreak::CRLF;
+};
+
+} // namespace quarnel

@@ -1,0 +1,96 @@
+#include "editor/search_controller.h"
+
+#include "editor/search_dialogs.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace quarnel {
+
+TSearchController::TSearchController(QsciScintilla* editor, QObject* parent)
+    : QObject(parent), FEditor(editor), FTarget(editor), FFinder(FTarget) {
+    Beep = [] { QApplication::beep(); };
+    ShowMessage = [this](const QString& text) {
+        QWidget* owner = FAsking ? static_cast<QWidget*>(FAsking.data())
+                                 : (FEditor ? FEditor->window() : nullptr);
+        QMessageBox::information(owner, QStringLiteral("Quarnel32"), text);
+    };
+}
+
+TSearchController::~TSearchController() {
+    // The dialogs hang off the editor's window, which may outlive this
+    // controller; without it their buttons would do nothing.
+    delete FFindDialog.data();
+    delete FReplaceDialog.data();
+}
+
+TFindDialog* TSearchController::FindDialog() {
+    if (!FFindDialog) {
+        FFindDialog = new TFindDialog(FEditor ? FEditor->window() : nullptr);
+        connect(FFindDialog, &TFindDialog::findNext, this, [this] { FindDialog1Find(false); });
+    }
+    return FFindDialog;
+}
+
+TReplaceDialog* TSearchController::ReplaceDialog() {
+    if (!FReplaceDialog) {
+        FReplaceDialog = new TReplaceDialog(FEditor ? FEditor->window() : nullptr);
+        connect(FReplaceDialog, &TReplaceDialog::findNext, this, [this] { FindDialog1Find(true); });
+        connect(FReplaceDialog, &TReplaceDialog::replace, this,
+                [this] { ReplaceDialog1Replace(false); });
+        connect(FReplaceDialog, &TReplaceDialog::replaceAll, this,
+                [this] { ReplaceDialog1Replace(true); });
+    }
+    return FReplaceDialog;
+}
+
+void TSearchController::ShowFind() {
+    FindDialog()->Present();
+}
+
+void TSearchController::ShowReplace() {
+    ReplaceDialog()->Present();
+}
+
+void TSearchController::FindDialog1Find(bool fromReplaceDialog) {
+    TSearchDialog* dialog = fromReplaceDialog ? static_cast<TSearchDialog*>(ReplaceDialog())
+                                              : static_cast<TSearchDialog*>(FindDialog());
+    const QString what = dialog->FindText();
+    if (what.isEmpty()) {
+        Beep();
+        return;
+    }
+    if (!FEditor) {
+        return;
+    }
+    // The replace dialog's options never ask for a backward search.
+    if (!FFinder.FindNext(what, dialog->Options())) {
+        Report(dialog, QLatin1Char('"') + what + QStringLiteral("\" kann nicht gefunden werden!"));
+    }
+}
+
+void TSearchController::ReplaceDialog1Replace(bool all) {
+    TReplaceDialog* dialog = ReplaceDialog();
+    const QString what = dialog->FindText();
+    if (what.isEmpty()) {
+        Beep();
+        return;
+    }
+    if (!FEditor) {
+        return;
+    }
+    if (FFinder.Replace(what, dialog->ReplaceText(), dialog->Options(), all) == 0) {
+        Report(dialog, QLatin1Char('"') + what + QStringLiteral("\" konnte nicht ersetzt werden!"));
+    }
+}
+
+void TSearchController::Report(TSearchDialog* dialog, const QString& text) {
+    Beep();
+    FAsking = dialog;
+    ShowMessage(text);
+    FAsking = nullptr;
+}
+
+} // namespace quarnel

@@ -1,0 +1,200 @@
+#include "run/run_control.h"
+
+#include "common/finally.h"
+#include "common/qt_text.h"
+#include "console/console.h"
+#include "editor/code_editor.h"
+#include "quarnel_checker.h"
+#include "values/value_view.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+namespace quarnel {
+
+namespace {
+
+constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
+// How often a run lets Qt handle events, and how often it shows its values
+// and its console output. The console writes only a window of its newest
+// lines into its document and keeps older ones aside, so bringing it up to
+// date is cheap enough to go along with the values.
+constexpr qint64 kPumpIntervalMs = 5;
+constexpr qint64 kViewIntervalMs = 40;
+// Even the clock is too dear to read after every line of a fast run.
+constexpr int kLinesPerClockCheck = 64;
+
+// Appends checker messages to the error list.
+class TListSink : public TLineSink {
+public:
+    explicit TListSink(QListWidget* list) : List(list) {}
+    void Add(std::string_view text) override { List->addItem(FromCp1252(text)); }
+
+private:
+    QListWidget* List;
+};
+
+} // namespace
+
+TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
+    : QObject(parent), FSyntax(syntax), FViews(std::move(views)),
+      FInterpreter(std::make_unique<TQuarnelInterpreter>(nullptr, syntax)) {
+    ConnectInterpreter();
+}
+
+TRunControl::~TRunControl() = default;
+
+void TRunControl::ConnectInterpreter() {
+    TQuarnelInterpreter& interpreter = *FInterpreter;
+    TValueModel* values = FViews.Values;
+    interpreter.OnReadInt = [this](TQuarnelInterpreter&, std::int32_t& value) {
+        ReadNumber(value);
+    };
+    interpreter.SetOnStackChange(
+        [values](TQuarnelStack&, std::span<const std::int32_t> cells) { values->SetCells(cells); });
+    interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
+        values->SetAccumulator(value);
+    };
+    interpreter.OnInstructionPointerChange = [values](TQuarnelInterpreter&, std::int32_t value) {
+        values->SetInstructionPointer(value);
+    };
+    interpreter.OnZeroFlagChange = [values](TQuarnelInterpreter&, bool value) {
+        values->SetZeroFlag(value);
+    };
+    interpreter.OnSignFlagChange = [values](TQuarnelInterpreter&, bool value) {
+        values->SetSignFlag(value);
+    };
+    interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
+    interpreter.ProcessMessages = [this](TQuarnelInterpreter&) { Pump(); };
+}
+
+void TRunControl::SetState(TRunState state) {
+    FState = state;
+    emit stateChanged(state);
+}
+
+bool TRunControl::SyntaxTest() {
+    FViews.ErrorList->clear();
+    TListSink messages(FViews.ErrorList);
+    return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages);
+}
+
+void TRunControl::CheckSyntax() {
+    SyntaxTest();
+}
+
+void TRunControl::Run() {
+    Execute(TRunState::Running, FState, TRunState::Idle, [this] {
+        FInterpreter->SetSource(FViews.Editor->Lines());
+        BeginExecuting();
+        FInterpreter->Execute(FViews.Console->Lines());
+    });
+}
+
+void TRunControl::Step() {
+    const bool newSequence = !Running();
+    // Inside a sequence the old copy waits for a Step whose test passes.
+    const TRunState refused = newSequence ? TRunState::Idle : TRunState::StepRefused;
+    Execute(TRunState::StepExecuting, refused, TRunState::StepPaused, [this, newSequence] {
+        if (newSequence) {
+            // Only the first step of a sequence copies the text; later steps
+            // go on with that copy.
+            FInterpreter->SetSource(FViews.Editor->Lines());
+        }
+        BeginExecuting();
+        FInterpreter->Step(FViews.Console->Lines());
+    });
+}
+
+void TRunControl::Execute(TRunState executing, TRunState refused, TRunState afterwards,
+                          const std::function<void()>& body) {
+    const TRunState before = FState;
+    SetState(executing);
+    bool tested = false;
+    const TFinally restore([&] {
+        EndExecuting();
+        if (!tested) {
+            SetState(before); // an error in the test changes nothing
+        } else if (FState == executing) {
+            SetState(afterwards); // the program did not end on its own
+        }
+    });
+    const bool passed = SyntaxTest();
+    tested = true;
+    if (!passed) {
+        SetState(refused);
+        return;
+    }
+    body();
+    FlushView();
+}
+
+void TRunControl::Abort() {
+    FInterpreter->AbortRequested = true;
+}
+
+void TRunControl::BeginExecuting() {
+    FViews.ShowConsole();
+    FViews.Console->setFocus();
+    FExecuting = true;
+    FPumpClock.start();
+    FViewClock.start();
+}
+
+void TRunControl::EndExecuting() {
+    FExecuting = false;
+    if (FCloseRequested) {
+        emit stoppedForClose();
+    }
+}
+
+void TRunControl::StopForClose() {
+    FCloseRequested = true;
+    FInterpreter->AbortRequested = true;
+    FViews.Console->CancelInput();
+}
+
+void TRunControl::ReadNumber(std::int32_t& value) {
+    FlushView();
+    FViews.Console->Lines().Add(kPrompt);
+    if (FCloseRequested) {
+        // The window is closing: no one is there to answer.
+        FViews.Console->FlushLines();
+        value = 0;
+        return;
+    }
+    FViews.Console->setFocus();
+    value = FViews.Console->ReadNumber();
+    FPumpClock.restart();
+}
+
+void TRunControl::ProgramEnd() {
+    SetState(TRunState::Idle);
+    TLineSink& console = FViews.Console->Lines();
+    console.Add("--- Programmende ---");
+    console.Add("");
+    console.Add("");
+}
+
+void TRunControl::Pump() {
+    if (++FLinesSincePump < kLinesPerClockCheck) {
+        return;
+    }
+    FLinesSincePump = 0;
+    if (!FPumpClock.hasExpired(kPumpIntervalMs)) {
+        return;
+    }
+    if (FViewClock.hasExpired(kViewIntervalMs)) {
+        FlushView();
+        FViewClock.start();
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    FPumpClock.start();
+}
+
+void TRunControl::FlushView() {
+    FViews.Values->Flush();
+    FViews.Console->FlushLines();
+}
+
+} // namespace quarnel

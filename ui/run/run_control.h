@@ -1,0 +1,90 @@
+#pragma once
+// The run control: owns the interpreter and everything around one run or step
+// sequence — the syntax test before it, the state of the run, the event pump
+// that keeps the window alive, the batched view updates, the number prompt and
+// the program's end. The window only connects it to its widgets and actions.
+
+#include "quarnel_interpreter.h"
+#include "run/run_state.h"
+#include "syntax.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QListWidget;
+
+namespace quarnel {
+
+class TCodeEditor;
+class TConsole;
+class TValueModel;
+
+// The widgets a run reads from and writes to.
+struct TRunViews {
+    TCodeEditor* Editor = nullptr;     // the program text
+    TConsole* Console = nullptr;       // trace lines, prompts and typed numbers
+    TValueModel* Values = nullptr;     // registers, flags and cells
+    QListWidget* ErrorList = nullptr;  // the syntax test's messages
+    std::function<void()> ShowConsole; // brings the console to the front
+};
+
+class TRunControl : public QObject {
+    Q_OBJECT
+public:
+    TRunControl(TSyntax& syntax, TRunViews views, QObject* parent = nullptr);
+    ~TRunControl() override;
+
+    TRunState State() const { return FState; }
+    bool Running() const { return InProgress(FState); }
+    // Inside Run or one press of Step: a handler is still on the stack.
+    bool Executing() const { return FExecuting; }
+    TQuarnelInterpreter& Interpreter() { return *FInterpreter; }
+
+    // The commands. An error escaping them leaves the state as it was before.
+    void CheckSyntax();
+    void Run();
+    void Step();
+    void Abort();
+
+    // Writes what the run produced since the last repaint into the widgets.
+    void FlushView();
+    // The window is closing while a command executes: the program stops
+    // after its current line, a pending prompt returns, and stoppedForClose
+    // fires once the command has returned.
+    void StopForClose();
+
+signals:
+    void stateChanged(TRunState state);
+    void stoppedForClose();
+
+private:
+    void ConnectInterpreter();
+    void SetState(TRunState state);
+    bool SyntaxTest();
+    // Run and Step: the state while executing, after a failed syntax test and
+    // after a body that did not end the program.
+    void Execute(TRunState executing, TRunState refused, TRunState afterwards,
+                 const std::function<void()>& body);
+    void BeginExecuting();
+    void EndExecuting();
+    // Lets the window breathe during a run: a cheap clock check per line.
+    void Pump();
+    void ReadNumber(std::int32_t& value);
+    void ProgramEnd();
+
+    TSyntax& FSyntax;
+    TRunViews FViews;
+    std::unique_ptr<TQuarnelInterpreter> FInterpreter;
+    TRunState FState = TRunState::Idle;
+    bool FExecuting = false;
+    bool FCloseRequested = false;
+    QElapsedTimer FPumpClock;
+    int FLinesSincePump = 0;
+    QElapsedTimer FViewClock;
+};
+
+} // namespace quarnel

@@ -1,0 +1,231 @@
+#include "window/action_list.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+
+namespace quarnel {
+
+namespace {
+
+// Texts are UTF-8 here; they are the window's own German texts.
+const std::vector<TActionInfo> kActions = {
+    {"Undo", "Bearbeiten", "&Rückgängig", "Ctrl+Z", "Rückgängig|Letzte Aktion rückgängig machen",
+     "edit-undo", "", false},
+    {"Redo", "Bearbeiten", "Wiederherstellen", "Shift+Ctrl+Z", "", "edit-redo", "", false},
+    {"Cut", "Bearbeiten", "&Ausschneiden", "Ctrl+X",
+     "Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben", "edit-cut", "", true},
+    {"Copy", "Bearbeiten", "&Kopieren", "Ctrl+C",
+     "Kopieren|Markiertes Objekt in die Zwischenablage kopieren", "edit-copy", "", true},
+    {"Paste", "Bearbeiten", "&Einfügen", "Ctrl+V", "Einfügen|Inhalt der Zwischenablage einfügen",
+     "edit-paste", "", true},
+    {"SelectAll", "Bearbeiten", "Alles &markieren", "Ctrl+A",
+     "Alles markieren|Markiert das gesamte Dokument", "", "", true},
+    {"Delete", "Bearbeiten", "&Löschen", "", "Löschen|Auswahl löschen", "edit-delete", "", true},
+    {"New", "Datei", "&Neu", "Ctrl+N", "Neu|Neue Datei erstellen", "document-new", "", true},
+    {"Open", "Datei", "&Öffnen...", "Ctrl+O", "Öffnen|Datei öffnen", "document-open", "", true},
+    {"Save", "Datei", "&Speichern", "Ctrl+S", "Speichern|Datei speichern", "document-save", "",
+     true},
+    {"SaveAs", "Datei", "Speichern &unter...", "",
+     "Speichern unter|Datei unter neuem Namen speichern", "document-save-as", "", true},
+    {"Exit", "Datei", "&Beenden", "", "Beenden|Programm beenden", "", "", true},
+    {"Find", "Suchen", "&Suchen", "Ctrl+F", "Suchen", "edit-find", "", true},
+    {"Replace", "Suchen", "Suchen und &Ersetzen", "Ctrl+R", "Suchen und Ersetzen", "", "", true},
+    {"About", "Hilfe", "Info...", "F1", "Info|Mnemonics, Lizenz, ChangeLog", "help-about", "info",
+     true},
+    {"CheckSyntax", "Start", "Syntaxtest", "Ctrl+F9", "Syntaxtest starten", "tools-check-spelling",
+     "check", true},
+    {"Run", "Start", "&Ausführen", "F9", "Programm ausführen", "media-playback-start", "", true},
+    {"Step", "Start", "Step", "F8", "Einzelschritt ausführen", "media-skip-forward", "", true},
+    {"SwitchPage", "Ansicht", "Umschalten Code/Console", "F12", "", "", "", true},
+    {"ClearConsole", "Start", "Konsoleninhalt löschen", "", "", "", "", true},
+    {"Abort", "Start", "Programm abbrechen", "Ctrl+F2", "", "process-stop", "", false},
+};
+
+struct TMenuEntry {
+    const char* Action;            // nullptr: a separator
+    const char* Caption = nullptr; // where the menu shows its own caption
+};
+
+struct TMenuInfo {
+    const char* Caption;
+    std::vector<TMenuEntry> Entries;
+};
+
+const std::vector<TMenuInfo> kMenus = {
+    {"&Datei", {{"New"}, {nullptr}, {"Open"}, {"Save"}, {"SaveAs"}, {nullptr}, {"Exit"}}},
+    {"&Bearbeiten",
+     {{"Undo"},
+      {"Redo", "&Wiederherstellen"},
+      {nullptr},
+      {"Cut"},
+      {"Copy"},
+      {"Paste"},
+      {"Delete"},
+      {nullptr},
+      {"SelectAll"}}},
+    {"&Suchen", {{"Find"}, {"Replace"}}},
+    {"S&tart",
+     {{"CheckSyntax", "&Syntaxtest"},
+      {"Run"},
+      {"Step"},
+      {"Abort", "&Programm abbrechen"},
+      {nullptr},
+      {"ClearConsole"}}},
+    {"&Hilfe", {{"About", "&Info..."}}},
+};
+
+const std::vector<const char*> kToolBar = {
+    "New",  "Open",  "Save",        nullptr, "Cut",  "Copy",  "Paste", nullptr, "Undo",
+    "Redo", nullptr, "CheckSyntax", "Run",   "Step", "Abort", nullptr, "About"};
+
+const std::vector<const char*> kPopup = {"Undo",  "Redo",   nullptr, "Cut",      "Copy",
+                                         "Paste", "Delete", nullptr, "SelectAll"};
+
+// Leaves the keys of actions to the window's shortcuts.
+class TKeyGuard : public QObject {
+public:
+    TKeyGuard(const TActionList& actions, QObject* parent) : QObject(parent), Actions(actions) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction* action : Actions.All()) {
+                if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const TActionList& Actions;
+};
+
+QIcon IconFor(const TActionInfo& info) {
+    if (!*info.Icon) {
+        return {};
+    }
+    const QString name = QString::fromLatin1(info.Icon);
+    if (!*info.Fallback) {
+        return QIcon::fromTheme(name);
+    }
+    return QIcon::fromTheme(
+        name, QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(info.Fallback))));
+}
+
+} // namespace
+
+const std::vector<TActionInfo>& ActionInfos() {
+    return kActions;
+}
+
+TActionList::TActionList(QWidget* window) : Window(window) {
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        // Outside a desktop that names its own theme, use the one the set-up
+        // installs.
+        QIcon::setThemeName(QStringLiteral("Tango"));
+    }
+    for (const TActionInfo& info : kActions) {
+        auto* action = new QAction(QString::fromUtf8(info.Caption), window);
+        action->setObjectName(QString::fromLatin1(info.Name));
+        action->setProperty("category", QString::fromUtf8(info.Category));
+        if (*info.Shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(info.Shortcut)));
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        const QString hint = QString::fromUtf8(info.Hint);
+        action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&'))
+                                          : hint.section(QLatin1Char('|'), 0, 0));
+        action->setIcon(IconFor(info));
+        action->setIconVisibleInMenu(true);
+        action->setEnabled(info.EnabledAtStart);
+        // Shortcuts work from anywhere in the window, also for actions on no
+        // menu (F12).
+        window->addAction(action);
+        Actions.push_back(action);
+        ByName[action->objectName()] = action;
+    }
+}
+
+QList<QKeySequence> TActionList::Keys() const {
+    QList<QKeySequence> keys;
+    for (QAction* action : Actions) {
+        if (!action->shortcut().isEmpty()) {
+            keys.append(action->shortcut());
+        }
+    }
+    return keys;
+}
+
+void TActionList::GuardKeys(QWidget* control) {
+    if (!KeyGuard) {
+        KeyGuard = new TKeyGuard(*this, Window);
+    }
+    control->installEventFilter(KeyGuard);
+}
+
+QAction* TActionList::operator[](const char* name) const {
+    return ByName.at(QString::fromLatin1(name));
+}
+
+void TActionList::FillMenuBar(QMenuBar* bar) const {
+    for (const TMenuInfo& info : kMenus) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(info.Caption));
+        for (const TMenuEntry& entry : info.Entries) {
+            if (!entry.Action) {
+                menu->addSeparator();
+            } else if (!entry.Caption) {
+                menu->addAction((*this)[entry.Action]);
+            } else {
+                // The menu shows its own caption but stays the same command:
+                // a proxy item follows the action's state and triggers it.
+                QAction* action = (*this)[entry.Action];
+                auto* item = new QAction(action->icon(), QString::fromUtf8(entry.Caption), menu);
+                item->setShortcut(action->shortcut());
+                item->setShortcutContext(Qt::WidgetShortcut); // the action owns the key
+                item->setEnabled(action->isEnabled());
+                item->setIconVisibleInMenu(true);
+                item->setObjectName(action->objectName() + QStringLiteral("MenuItem"));
+                QObject::connect(action, &QAction::changed, item,
+                                 [item, action] { item->setEnabled(action->isEnabled()); });
+                QObject::connect(item, &QAction::triggered, action, [action] {
+                    if (action->isEnabled()) {
+                        action->trigger();
+                    }
+                });
+                menu->addAction(item);
+            }
+        }
+    }
+}
+
+void TActionList::FillToolBar(QToolBar* bar) const {
+    for (const char* name : kToolBar) {
+        if (name) {
+            bar->addAction((*this)[name]);
+        } else {
+            bar->addSeparator();
+        }
+    }
+}
+
+void TActionList::FillPopup(QMenu* menu) const {
+    for (const char* name : kPopup) {
+        if (name) {
+            menu->addAction((*this)[name]);
+        } else {
+            menu->addSeparator();
+        }
+    }
+}
+
+} // namespace quarnel

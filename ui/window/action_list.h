@@ -1,0 +1,60 @@
+#pragma once
+// Every command of the main window as one QAction, declared in one table;
+// the menu bar, the tool bar and the editor's pop-up menu only show them.
+
+#include <QAction>
+#include <QKeySequence>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QWidget;
+
+namespace quarnel {
+
+struct TActionInfo {
+    const char* Name;     // object name, e.g. "Run"
+    const char* Category; // "Bearbeiten", "Datei", ...
+    const char* Caption;  // "&" marks the accelerator letter
+    const char* Shortcut; // portable key text, empty for none
+    const char* Hint;     // "short|long"; the tool tip shows the short text
+    const char* Icon;     // freedesktop theme name, empty for none
+    const char* Fallback; // our own picture for themes without the icon
+    bool EnabledAtStart;
+};
+
+// The 21 actions in the order of the action list.
+const std::vector<TActionInfo>& ActionInfos();
+
+class TActionList {
+public:
+    // Creates every action as a child of the window, with a window-wide
+    // shortcut.
+    explicit TActionList(QWidget* window);
+
+    QAction* operator[](const char* name) const;
+    const std::vector<QAction*>& All() const { return Actions; }
+
+    void FillMenuBar(QMenuBar* bar) const;
+    void FillToolBar(QToolBar* bar) const;
+    void FillPopup(QMenu* menu) const;
+
+    // Every key that belongs to an action, for controls that would take such
+    // keys for themselves.
+    QList<QKeySequence> Keys() const;
+    // The window's actions own their keys also inside this control; a
+    // disabled action's key does nothing at all there.
+    void GuardKeys(QWidget* control);
+
+private:
+    std::vector<QAction*> Actions;
+    std::map<QString, QAction*> ByName;
+    QWidget* Window;
+    QObject* KeyGuard = nullptr;
+};
+
+} // namespace quarnel

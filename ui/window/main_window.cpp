@@ -1,0 +1,284 @@
+#include "window/main_window.h"
+
+#include "about/about_dialog.h"
+#include "common/error_box.h"
+#include "common/qt_text.h"
+#include "console/console.h"
+#include "document/document.h"
+#include "editor/code_editor.h"
+#include "editor/line_jump.h"
+#include "editor/search_controller.h"
+#include "instruction_set.h"
+#include "run/run_control.h"
+#include "values/value_view.h"
+#include "window/edit_actions.h"
+#include "window/status_panels.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace quarnel {
+
+namespace {
+
+constexpr int kCodePage = 0;
+constexpr int kConsolePage = 1;
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+std::function<void(TAboutDialog&, const TSyntax&)> TMainWindow::ShowAbout =
+    [](TAboutDialog& dialog, const TSyntax& syntax) { dialog.ShowSyntax(&syntax); };
+
+TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Quarnel32 - unbenannt"));
+    setWindowIcon(ApplicationIcon());
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    FActions = std::make_unique<TActionList>(this);
+    BuildLayout();
+    LoadSyntax(syntaxFile);
+    FValueModel->AddStackRows(FSyntax->StackSize);
+    FRunControl = new TRunControl(*FSyntax,
+                                  {FEditor, FConsole, FValueModel, FErrorList,
+                                   [this] { FPages->setCurrentIndex(kConsolePage); }},
+                                  this);
+    FDocument = new TDocument(FEditor, this);
+    FEditActions = new TEditActions(*FActions, FEditor, FConsole, this);
+    FSearch = new TSearchController(FEditor, this);
+    ConnectActions();
+
+    resize(733, 524);
+    setMinimumSize(363, 222);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    FEditor->setFocus();
+    FEditActions->Update();
+}
+
+TMainWindow::~TMainWindow() {
+    // The widgets go after the members: nothing may reach the actions or the
+    // interpreter while they are taken down.
+    delete FEditActions;
+    FEditActions = nullptr;
+    delete FRunControl;
+    FRunControl = nullptr;
+}
+
+QLabel* TMainWindow::StatusPanel(int index) const {
+    return FStatus->Panel(index);
+}
+
+TQuarnelInterpreter& TMainWindow::Interpreter() {
+    return FRunControl->Interpreter();
+}
+
+void TMainWindow::BuildLayout() {
+    FActions->FillMenuBar(menuBar());
+    menuBar()->setObjectName(QStringLiteral("MenuBar"));
+    menuBar()->setAccessibleName(Utf8("Menüleiste"));
+
+    QToolBar* toolBar = addToolBar(QStringLiteral("ToolBar"));
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->setAccessibleName(QStringLiteral("Werkzeugleiste"));
+    toolBar->setMovable(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    FActions->FillToolBar(toolBar);
+
+    FPages = new QTabWidget;
+    FPages->setObjectName(QStringLiteral("Pages"));
+    FPages->setAccessibleName(QStringLiteral("Seiten"));
+    FPages->setTabPosition(QTabWidget::South);
+    FPages->addTab(BuildCodePage(), QStringLiteral("Code"));
+    FPages->addTab(BuildConsolePage(), QStringLiteral("Console"));
+
+    FErrorList = new QListWidget;
+    FErrorList->setObjectName(QStringLiteral("ErrorList"));
+    FErrorList->setAccessibleName(QStringLiteral("Fehlerliste"));
+    FErrorList->setMinimumHeight(13); // one message; the list starts 46 high
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("PageSplitter"));
+    splitter->addWidget(FPages);
+    splitter->addWidget(FErrorList);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    // The error list starts 46 pixels high; the pages take the rest.
+    splitter->setSizes({1000, 46});
+    setCentralWidget(splitter);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    FStatus = new TStatusPanels(statusBar());
+
+    FEditor->ReleaseKeys(FActions->Keys());
+    FActions->GuardKeys(FEditor);
+    FActions->GuardKeys(FConsole);
+}
+
+QWidget* TMainWindow::BuildCodePage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("CodePage"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FEditor = new TCodeEditor;
+    layout->addWidget(FEditor);
+    FEditorMenu = new QMenu(this);
+    FEditorMenu->setObjectName(QStringLiteral("EditorMenu"));
+    FActions->FillPopup(FEditorMenu);
+    FEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FEditor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { FEditorMenu->popup(FEditor->mapToGlobal(at)); });
+    return page;
+}
+
+QWidget* TMainWindow::BuildConsolePage() {
+    auto* page = new QSplitter(Qt::Horizontal);
+    page->setObjectName(QStringLiteral("ConsolePage"));
+    FConsole = new TConsole;
+    page->addWidget(FConsole);
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("ValuePanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FValueModel = new TValueModel(this);
+    FValueView = new TValueView(FValueModel);
+    layout->addWidget(FValueView);
+    page->addWidget(panel);
+    page->setStretchFactor(0, 1);
+    page->setStretchFactor(1, 0);
+    page->setSizes({548, 185});
+    return page;
+}
+
+void TMainWindow::LoadSyntax(const QString& syntaxFile) {
+    FSyntax = std::make_unique<TSyntax>();
+    const QString path = syntaxFile.isEmpty() ? QCoreApplication::applicationDirPath() +
+                                                    QStringLiteral("/Syntax.ini")
+                                              : syntaxFile;
+    try {
+        FSyntax->LoadFromFile(path.toStdString());
+    } catch (const std::exception& e) {
+        FSyntax->LoadDefaults();
+        TErrorBox::Show(this,
+                        FromCp1252(e.what()) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
+                                                    "Befehlssatz weiter."));
+    }
+    if (FSyntax->StackSize < 0 || FSyntax->StackSize > kMaxStackSize) {
+        const QString reason = FromCp1252(StackSizeError(FSyntax->StackSize));
+        FSyntax->StackSize = kDefaultStackSize;
+        TErrorBox::Show(
+            this,
+            reason +
+                Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.").arg(FSyntax->StackSize));
+    }
+}
+
+void TMainWindow::ConnectActions() {
+    // An error inside a command is shown, as a general error handler would,
+    // instead of escaping into the event loop.
+    auto bind = [this](const char* name, auto* target, auto handler) {
+        connect((*FActions)[name], &QAction::triggered, this, [this, target, handler] {
+            try {
+                (target->*handler)();
+            } catch (const std::exception& e) {
+                TErrorBox::Show(this, FromCp1252(e.what()));
+            }
+        });
+    };
+    bind("CheckSyntax", FRunControl, &TRunControl::CheckSyntax);
+    bind("Run", FRunControl, &TRunControl::Run);
+    bind("Step", FRunControl, &TRunControl::Step);
+    bind("Abort", FRunControl, &TRunControl::Abort);
+    bind("ClearConsole", this, &TMainWindow::ClearConsole);
+    bind("SwitchPage", this, &TMainWindow::SwitchPage);
+    bind("About", this, &TMainWindow::ShowInfo);
+    bind("New", FDocument, &TDocument::New);
+    bind("Open", FDocument, &TDocument::Open);
+    bind("Save", FDocument, &TDocument::Save);
+    bind("SaveAs", FDocument, &TDocument::SaveAs);
+    bind("Exit", static_cast<QWidget*>(this), &QWidget::close);
+    bind("Find", FSearch, &TSearchController::ShowFind);
+    bind("Replace", FSearch, &TSearchController::ShowReplace);
+
+    connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);
+    connect(FRunControl, &TRunControl::stoppedForClose, this,
+            [this] { QTimer::singleShot(0, this, &QWidget::close); });
+    connect(FDocument, &TDocument::fileNameChanged, this,
+            [this](const QString& name) { setWindowTitle(QStringLiteral("Quarnel32 - ") + name); });
+    connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
+    connect(FDocument, &TDocument::codeWanted, this,
+            [this] { FPages->setCurrentIndex(kCodePage); });
+    connect(FErrorList, &QListWidget::itemDoubleClicked, this, &TMainWindow::JumpToErrorLine);
+    connect(FEditor, &TCodeEditor::statusChanged, this, [this] {
+        ShowStatus();
+        // Whatever moved the caret ends the red of an error-list jump.
+        FEditor->setCaretLineBackgroundColor(QColor(255, 255, 225));
+    });
+}
+
+void TMainWindow::ShowRunState(TRunState state) {
+    const TRunActions allowed = RunActionsFor(state);
+    (*FActions)["Run"]->setEnabled(allowed.Run);
+    (*FActions)["CheckSyntax"]->setEnabled(allowed.CheckSyntax);
+    (*FActions)["Step"]->setEnabled(allowed.Step);
+    (*FActions)["Abort"]->setEnabled(allowed.Abort);
+}
+
+void TMainWindow::ShowStatus() {
+    FStatus->Show(*FEditor);
+}
+
+void TMainWindow::ClearConsole() {
+    FConsole->ClearLines();
+}
+
+void TMainWindow::SwitchPage() {
+    FPages->setCurrentIndex(FPages->currentIndex() == kCodePage ? kConsolePage : kCodePage);
+}
+
+void TMainWindow::ShowInfo() {
+    FRunControl->FlushView();
+    TAboutDialog dialog(this);
+    ShowAbout(dialog, *FSyntax);
+}
+
+void TMainWindow::JumpToErrorLine() {
+    const QListWidgetItem* item = FErrorList->currentItem();
+    if (item && JumpToMessageLine(*FEditor, item->text())) {
+        FEditor->setFocus();
+    }
+}
+
+void TMainWindow::closeEvent(QCloseEvent* event) {
+    if (FRunControl->Executing()) {
+        // The command handler still runs below us: stop the program, end a
+        // pending prompt, and close once the handler has returned.
+        FRunControl->StopForClose();
+        event->ignore();
+        return;
+    }
+    // Unsaved work is not thrown away without a question.
+    if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace quarnel

@@ -1,0 +1,94 @@
+#pragma once
+// The workbench's main window. It assembles the editor, the error list, the
+// console, the value list and the actions, and connects them to the run
+// control and the document, which own their logic.
+
+#include "run/run_state.h"
+#include "syntax.h"
+#include "window/action_list.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTabWidget;
+
+namespace quarnel {
+
+class TAboutDialog;
+class TCodeEditor;
+class TConsole;
+class TDocument;
+class TEditActions;
+class TQuarnelInterpreter;
+class TRunControl;
+class TSearchController;
+class TStatusPanels;
+class TValueModel;
+class TValueView;
+
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Shows the Info dialog modally; tests replace it.
+    static std::function<void(TAboutDialog& dialog, const TSyntax& syntax)> ShowAbout;
+
+    // syntaxFile: the syntax file to load; empty means Syntax.ini beside the
+    // executable.
+    explicit TMainWindow(const QString& syntaxFile = {}, QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    TActionList& Actions() { return *FActions; }
+    TCodeEditor* Editor() const { return FEditor; }
+    TConsole* Console() const { return FConsole; }
+    QListWidget* ErrorList() const { return FErrorList; }
+    QTabWidget* Pages() const { return FPages; }
+    TValueModel* ValueModel() const { return FValueModel; }
+    TValueView* ValueView() const { return FValueView; }
+    TSearchController* Search() const { return FSearch; }
+    QLabel* StatusPanel(int index) const;
+    TRunControl& RunControl() { return *FRunControl; }
+    TDocument& Document() { return *FDocument; }
+    TSyntax& Syntax() { return *FSyntax; }
+    TQuarnelInterpreter& Interpreter();
+
+    void ClearConsole();
+    void SwitchPage();
+    void ShowInfo();
+    // The error list's double click: to the line its message names.
+    void JumpToErrorLine();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildLayout();
+    QWidget* BuildCodePage();
+    QWidget* BuildConsolePage();
+    void LoadSyntax(const QString& syntaxFile);
+    void ConnectActions();
+    void ShowRunState(TRunState state);
+    void ShowStatus();
+
+    std::unique_ptr<TSyntax> FSyntax;
+    std::unique_ptr<TActionList> FActions;
+    TRunControl* FRunControl = nullptr;
+    TDocument* FDocument = nullptr;
+    TEditActions* FEditActions = nullptr;
+    TStatusPanels* FStatus = nullptr;
+
+    TCodeEditor* FEditor = nullptr;
+    TConsole* FConsole = nullptr;
+    QListWidget* FErrorList = nullptr;
+    QTabWidget* FPages = nullptr;
+    TValueModel* FValueModel = nullptr;
+    TValueView* FValueView = nullptr;
+    QMenu* FEditorMenu = nullptr;
+    TSearchController* FSearch = nullptr;
+};
+
+} // namespace quarnel

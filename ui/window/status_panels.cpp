@@ -1,0 +1,42 @@
+#include "window/status_panels.h"
+
+#include "editor/code_editor.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+namespace quarnel {
+
+TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
+    struct TPanelInfo {
+        const char* ObjectName;
+        const char* AccessibleName;
+        int Width;
+    };
+    static const TPanelInfo panels[kCount] = {{"PositionPanel", "Position", 150},
+                                              {"StatePanel", "Zustand", 100},
+                                              {"InputModePanel", "Eingabemodus", 100},
+                                              {"StatusField", "Statusfeld", 50}};
+    for (int i = 0; i < kCount; ++i) {
+        FPanels[i] = new QLabel;
+        FPanels[i]->setObjectName(QString::fromLatin1(panels[i].ObjectName));
+        FPanels[i]->setAccessibleName(QString::fromUtf8(panels[i].AccessibleName));
+        FPanels[i]->setFixedWidth(panels[i].Width);
+        if (i < kCount - 1) {
+            FPanels[i]->setAlignment(Qt::AlignCenter);
+        }
+        bar->addWidget(FPanels[i]);
+    }
+    FPanels[0]->setText(QStringLiteral("Zeile: 0  Spalte: 0"));
+}
+
+void TStatusPanels::Show(const TCodeEditor& editor) {
+    int line = 0, column = 0;
+    editor.CaretLineColumn(&line, &column);
+    FPanels[0]->setText(QStringLiteral("Zeile: %1  Spalte: %2").arg(line).arg(column));
+    FPanels[1]->setText(editor.isModified() ? QStringLiteral("ge\u00E4ndert") : QString());
+    FPanels[2]->setText(editor.InsertMode() ? QStringLiteral("Einf\u00FCgen")
+                                            : QStringLiteral("\u00DCberschreiben"));
+}
+
+} // namespace quarnel
