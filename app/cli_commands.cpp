@@ -8,6 +8,7 @@
 #include "quarnel_checker.h"
 #include "quarnel_interpreter.h"
 #include "syntax.h"
+#include "syntax_file_location.h"
 #include "text1252.h"
 
 #include <algorithm>
@@ -106,15 +107,23 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-void LoadSyntax(const Options& options, TSyntax& syntax) {
+// Returns the file that was looked up and read, or an empty text when none
+// was found (built-in defaults) or the file was named with --syntax.
+std::string LoadSyntax(const Options& options, TSyntax& syntax) {
     if (options.SyntaxFile) {
         // A syntax file named on purpose must exist: a mistyped name would
         // otherwise grade with the built-in mnemonics without a word.
         RequireExistingFile(*options.SyntaxFile);
         syntax.LoadFromFile(*options.SyntaxFile);
-    } else {
-        syntax.LoadFromFile(ExecutableDir() + "Syntax.ini");
+        return {};
     }
+    const std::string file = FindSyntaxFile(SyntaxSearchPlaces(ExecutableDir()));
+    if (file.empty()) {
+        syntax.LoadDefaults();
+    } else {
+        syntax.LoadFromFile(file);
+    }
+    return file;
 }
 
 TTextLineList ReadProgram(const Options& options) {
@@ -197,12 +206,16 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     return kOk;
 }
 
-int Mnemonics(const Options& options, std::ostream& out) {
+int Mnemonics(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.Program || options.MaxSteps) {
         throw UsageError("mnemonics erwartet kein Programm und kein --max-steps.");
     }
     TSyntax syntax;
-    LoadSyntax(options, syntax);
+    const std::string file = LoadSyntax(options, syntax);
+    if (!options.SyntaxFile) {
+        // Standard output carries only the reference, which scripts compare.
+        err << Cp1252ToUtf8(SyntaxFileNote(file)) << '\n';
+    }
     TStreamSink sink(out);
     AppendMnemonicList(&syntax, sink);
     return kOk;
@@ -223,7 +236,7 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
     try {
         const Options options = ParseOptions(args);
         if (options.Command == "mnemonics") {
-            return Mnemonics(options, out);
+            return Mnemonics(options, out, err);
         }
         if (options.Command == "check") {
             return Check(options, out);

@@ -1,9 +1,11 @@
 #include "cli_commands.h"
 #include "default_mnemonic_list.h"
+#include "scoped_environment.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace quarnel::cli {
@@ -47,6 +49,27 @@ TEST(Cli, MnemonicsWithTheBuiltInSyntaxAreTheWholeReference) {
     }
     EXPECT_EQ(r.code, kOk);
     EXPECT_EQ(r.out, expected);
+}
+
+// Without --syntax the runner looks the file up; nothing lies beside the
+// test binary, so the user's config folder is the first place that has one.
+TEST(Cli, MnemonicsNameTheLookedUpFileOnStandardError) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path / "quarnel32");
+    const std::string ini = dir.Write("quarnel32/Syntax.ini", "[BasicOperators]\nReadInt=lies\n");
+    test::ScopedEnvironment env;
+    env.Set("XDG_CONFIG_HOME", dir.Path.c_str());
+    const Result r = Cli({"mnemonics"});
+    EXPECT_EQ(r.code, kOk);
+    EXPECT_EQ(r.err, "Befehlssatz aus " + ini + "\n");
+    EXPECT_NE(r.out.find("\n[Standard-Befehle:]\nlies N --> "), std::string::npos) << r.out;
+
+    // The other commands read the same file and keep standard error for the
+    // syntax test.
+    const std::string program = dir.Write("p.txt", "lies 0\nend.\n");
+    const Result run = Cli({"run", program}, "7\n");
+    EXPECT_EQ(run.code, kOk);
+    EXPECT_EQ(run.err, "--- keine Syntax-Fehler gefunden ---\n");
 }
 
 TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
