@@ -2,6 +2,7 @@
 # Sets up a fresh Debian 12 machine for Quarnel32 and builds it.
 #   scripts/quarnel.sh start   install what is missing, build, start the workbench
 #   scripts/quarnel.sh test    install what is missing, build, run every test headlessly
+#   scripts/quarnel.sh package install what is missing, build, make the Debian package
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -9,7 +10,8 @@ ROOT=$(pwd)
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
-          tango-icon-theme libqt6svg6)
+          tango-icon-theme libqt6svg6
+          dpkg-dev file desktop-file-utils appstream lintian)
 
 install_missing() {
     local missing=()
@@ -31,10 +33,13 @@ install_missing() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
+# Builds for the /usr prefix, as the Debian package installs (its syntax file
+# then lies in /etc/quarnel32).
 build() { # build folder, extra CMake options...
     local dir=$1
     shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_INSTALL_PREFIX=/usr "$@" >/dev/null
     cmake --build "$dir"
 }
 
@@ -69,8 +74,13 @@ test)
         -DQUARNEL_BUILD_BENCH=OFF
     ctest --test-dir "$ROOT/build-sanitize" --output-on-failure -j "$jobs"
     ;;
+package)
+    install_missing
+    build "$ROOT/build"
+    (cd "$ROOT/build" && cpack --config CPackConfig.cmake)
+    ;;
 *)
-    echo "usage: $0 start|test" >&2
+    echo "usage: $0 start|test|package" >&2
     exit 2
     ;;
 esac
