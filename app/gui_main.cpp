@@ -11,15 +11,14 @@ namespace {
 
 constexpr const char* kVersion = "Quarnel32 0.3";
 
-constexpr const char* kHelpText =
-    " - Lernumgebung f\u00FCr eine einfache Akkumulator-Maschine\n"
-    "\n"
-    "Aufruf:\n"
-    "  quarnel32              startet die Arbeitsumgebung\n"
-    "  quarnel32 --help       zeigt diese Hilfe\n"
-    "  quarnel32 --version    zeigt die Version\n"
-    "\n"
-    "Programme ohne Fenster pr\u00FCft und startet quarnel32-cli.\n";
+constexpr const char* kHelpText = " - Lernumgebung f\u00FCr eine einfache Akkumulator-Maschine\n"
+                                  "\n"
+                                  "Aufruf:\n"
+                                  "  quarnel32              startet die Arbeitsumgebung\n"
+                                  "  quarnel32 --help       zeigt diese Hilfe\n"
+                                  "  quarnel32 --version    zeigt die Version\n"
+                                  "\n"
+                                  "Programme ohne Fenster pr\u00FCft und startet quarnel32-cli.\n";
 
 // Answered before QApplication exists: these need no display, so they also
 // work over ssh and in scripts.

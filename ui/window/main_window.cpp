@@ -10,6 +10,7 @@
 #include "editor/search_controller.h"
 #include "instruction_set.h"
 #include "run/run_control.h"
+#include "syntax_file_location.h"
 #include "values/value_view.h"
 #include "window/edit_actions.h"
 #include "window/status_panels.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,13 +171,26 @@ QWidget* TMainWindow::BuildConsolePage() {
 
 void TMainWindow::LoadSyntax(const QString& syntaxFile) {
     FSyntax = std::make_unique<TSyntax>();
-    const QString path = syntaxFile.isEmpty() ? QCoreApplication::applicationDirPath() +
-                                                    QStringLiteral("/Syntax.ini")
-                                              : syntaxFile;
+    std::string path;
+    if (syntaxFile.isEmpty()) {
+        const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+        path = FindSyntaxFile(SyntaxSearchPlaces(QFile::encodeName(dir).toStdString()));
+    } else if (QFileInfo::exists(syntaxFile)) {
+        // A named file that is missing means the defaults, as a missing
+        // Syntax.ini always did.
+        path = QFile::encodeName(syntaxFile).toStdString();
+    }
     try {
-        FSyntax->LoadFromFile(path.toStdString());
+        if (path.empty()) {
+            FSyntax->LoadDefaults();
+        } else {
+            FSyntax->LoadFromFile(path);
+        }
+        FStatus->ShowSyntaxSource(FromCp1252(SyntaxFileNote(path)));
     } catch (const std::exception& e) {
         FSyntax->LoadDefaults();
+        FStatus->ShowSyntaxSource(Utf8("Befehlssatz: eingebaute Standardwerte (%1 nicht lesbar)")
+                                      .arg(QFile::decodeName(path.c_str())));
         TErrorBox::Show(this,
                         FromCp1252(e.what()) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
                                                     "Befehlssatz weiter."));

@@ -37,8 +37,9 @@ public:
     // Shows the Info dialog modally; tests replace it.
     static std::function<void(TAboutDialog& dialog, const TSyntax& syntax)> ShowAbout;
 
-    // syntaxFile: the syntax file to load; empty means Syntax.ini beside the
-    // executable.
+    // syntaxFile: the syntax file to load; empty means the one the usual
+    // lookup finds (beside the executable, the user's config folder, the
+    // installation's), or the built-in defaults.
     explicit TMainWindow(const QString& syntaxFile = {}, QWidget* parent = nullptr);
     ~TMainWindow() override;
 

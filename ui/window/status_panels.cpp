@@ -3,9 +3,28 @@
 #include "editor/code_editor.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QStatusBar>
+#include <QStyle>
 
 namespace quarnel {
+
+namespace {
+
+// Shows a path that does not fit with "…" in its middle, so both the start
+// and the file name stay readable; text() keeps the whole text.
+class TElidedLabel : public QLabel {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width());
+        style()->drawItemText(&painter, area, int(alignment()), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+};
+
+} // namespace
 
 TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
     struct TPanelInfo {
@@ -28,6 +47,20 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
         bar->addWidget(FPanels[i]);
     }
     FPanels[0]->setText(QStringLiteral("Zeile: 0  Spalte: 0"));
+
+    // Apart from the four panels, so they keep their texts and widths; a
+    // long path is shortened rather than widening the window, and the tool
+    // tip shows it whole.
+    FSyntaxSource = new TElidedLabel;
+    FSyntaxSource->setObjectName(QStringLiteral("SyntaxSourcePanel"));
+    FSyntaxSource->setAccessibleName(QStringLiteral("Befehlssatz"));
+    FSyntaxSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(FSyntaxSource, 1);
+}
+
+void TStatusPanels::ShowSyntaxSource(const QString& note) {
+    FSyntaxSource->setText(note);
+    FSyntaxSource->setToolTip(note);
 }
 
 void TStatusPanels::Show(const TCodeEditor& editor) {

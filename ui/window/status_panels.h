@@ -1,6 +1,6 @@
 #pragma once
 // The status bar's four panels: caret position, modified state, input mode,
-// and a free field.
+// and a free field; at the right end, which syntax file is in effect.
 
 #include <QObject>
 
@@ -21,9 +21,13 @@ public:
     QLabel* Panel(int index) const { return FPanels[index]; }
     // Shows the editor's caret position, modified state and input mode.
     void Show(const TCodeEditor& editor);
+    // Names the syntax file in effect (or the built-in defaults).
+    void ShowSyntaxSource(const QString& note);
+    QLabel* SyntaxSource() const { return FSyntaxSource; }
 
 private:
     QLabel* FPanels[kCount] = {};
+    QLabel* FSyntaxSource = nullptr;
 };
 
 } // namespace quarnel

@@ -2,7 +2,10 @@
 // of the actions, the standard edit actions, clearing the console and the
 // Info dialog.
 
+#include "scoped_environment.h"
 #include "workbench_fixture.h"
+
+#include <filesystem>
 
 namespace quarnel {
 namespace {
@@ -55,6 +58,37 @@ TEST_F(Workbench, StartUpProblemsAreToldAndTheDefaultsUsed) {
     EXPECT_TRUE(Recorder.Errors[0].contains(QStringLiteral("kann nicht gelesen werden")));
     EXPECT_EQ(Window->Syntax().ReadInt, "read");
     EXPECT_EQ(Window->ValueModel()->rowCount(), 38);
+}
+
+TEST_F(Workbench, StatusBarNamesTheSyntaxFileInEffect) {
+    auto note = [this] {
+        return Window->findChild<QLabel*>(QStringLiteral("SyntaxSourcePanel"))->text();
+    };
+    // Nothing lies beside the test program, so the lookup reaches the user's
+    // config folder.
+    std::filesystem::create_directories(Dir.Path / "config" / "quarnel32");
+    const std::string userFile =
+        Dir.Write("config/quarnel32/Syntax.ini", "[BasicOperators]\nReadInt=lies\n");
+    test::ScopedEnvironment env;
+    env.Set("XDG_CONFIG_HOME", (Dir.Path / "config").c_str());
+    Window = std::make_unique<TMainWindow>();
+    EXPECT_EQ(Window->Syntax().ReadInt, "lies");
+    EXPECT_EQ(note(), QStringLiteral("Befehlssatz aus ") + QString::fromStdString(userFile));
+    EXPECT_EQ(Window->StatusPanel(3)->text(), QString());
+
+    Open("[BasicOperators]\nReadInt=r\n");
+    EXPECT_EQ(note(),
+              QStringLiteral("Befehlssatz aus ") + QString::fromStdString(Dir.File("Syntax.ini")));
+
+    Open(); // a named file that does not exist
+    EXPECT_EQ(note(),
+              QStringLiteral("Befehlssatz: eingebaute Standardwerte (keine Syntax.ini gefunden)"));
+
+    std::filesystem::create_directory(Dir.File("Ordner.ini"));
+    Window = std::make_unique<TMainWindow>(QString::fromStdString(Dir.File("Ordner.ini")));
+    EXPECT_EQ(note(), QStringLiteral("Befehlssatz: eingebaute Standardwerte (%1 nicht lesbar)")
+                          .arg(QString::fromStdString(Dir.File("Ordner.ini"))));
+    EXPECT_TRUE(Recorder.Errors.last().contains(QStringLiteral("kann nicht gelesen werden")));
 }
 
 TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
