@@ -69,6 +69,10 @@ public:
     // 0: no read pending, 1: text read, 2: number read.
     std::uint8_t InputMode = 0;
 
+signals:
+    // A prompt made the console writable, or its end made it read-only.
+    void editableChanged();
+
 public slots:
     // Hides QPlainTextEdit::selectAll: a selection of everything must include
     // the lines kept aside, so they are written into the document first.

@@ -164,6 +164,9 @@ void TConsole::SetEditable(bool editable) {
         // Read-only, the output can still be selected and copied by keyboard.
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
+    // A blinking caret would invite typing where nothing can be typed.
+    setCursorWidth(editable ? 1 : 0);
+    emit editableChanged();
 }
 
 bool TConsole::CharacterAccepted(QChar c, int s) const {

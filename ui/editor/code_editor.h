@@ -35,6 +35,10 @@ public:
     // stands behind when it has been moved past the end of its line.
     void CaretLineColumn(int* line, int* column) const;
 
+    // Reports a status change the last commands caused now rather than at
+    // the next paint, so that a colour set next outlives it.
+    void SettleStatus() { CheckStatus(); }
+
     TQuarnelHighlighter* Highlighter() const { return QuarnelHighlighter; }
 
     void setLexer(QsciLexer* lexer = nullptr) override;

@@ -30,7 +30,9 @@ bool JumpToMessageLine(TCodeEditor& editor, const QString& message) {
     if (centre) {
         CentreLine(editor, lineStart);
     }
-    // Set after the caret moved: the red stays until the next status change.
+    // Set after the caret moved and the view scrolled: the red stays until
+    // the next status change.
+    editor.SettleStatus();
     editor.setCaretLineBackgroundColor(QColor(255, 0, 0));
     return true;
 }

@@ -29,7 +29,7 @@ TSearchController::~TSearchController() {
 TFindDialog* TSearchController::FindDialog() {
     if (!FFindDialog) {
         FFindDialog = new TFindDialog(FEditor ? FEditor->window() : nullptr);
-        connect(FFindDialog, &TFindDialog::findNext, this, [this] { FindDialog1Find(false); });
+        connect(FFindDialog, &TFindDialog::findNext, this, [this] { FindNext(false); });
     }
     return FFindDialog;
 }
@@ -37,11 +37,9 @@ TFindDialog* TSearchController::FindDialog() {
 TReplaceDialog* TSearchController::ReplaceDialog() {
     if (!FReplaceDialog) {
         FReplaceDialog = new TReplaceDialog(FEditor ? FEditor->window() : nullptr);
-        connect(FReplaceDialog, &TReplaceDialog::findNext, this, [this] { FindDialog1Find(true); });
-        connect(FReplaceDialog, &TReplaceDialog::replace, this,
-                [this] { ReplaceDialog1Replace(false); });
-        connect(FReplaceDialog, &TReplaceDialog::replaceAll, this,
-                [this] { ReplaceDialog1Replace(true); });
+        connect(FReplaceDialog, &TReplaceDialog::findNext, this, [this] { FindNext(true); });
+        connect(FReplaceDialog, &TReplaceDialog::replace, this, [this] { Replace(false); });
+        connect(FReplaceDialog, &TReplaceDialog::replaceAll, this, [this] { Replace(true); });
     }
     return FReplaceDialog;
 }
@@ -54,7 +52,7 @@ void TSearchController::ShowReplace() {
     ReplaceDialog()->Present();
 }
 
-void TSearchController::FindDialog1Find(bool fromReplaceDialog) {
+void TSearchController::FindNext(bool fromReplaceDialog) {
     TSearchDialog* dialog = fromReplaceDialog ? static_cast<TSearchDialog*>(ReplaceDialog())
                                               : static_cast<TSearchDialog*>(FindDialog());
     const QString what = dialog->FindText();
@@ -71,7 +69,7 @@ void TSearchController::FindDialog1Find(bool fromReplaceDialog) {
     }
 }
 
-void TSearchController::ReplaceDialog1Replace(bool all) {
+void TSearchController::Replace(bool all) {
     TReplaceDialog* dialog = ReplaceDialog();
     const QString what = dialog->FindText();
     if (what.isEmpty()) {

@@ -32,8 +32,8 @@ public:
 
     // Find next, from either dialog; the replace dialog always searches
     // forward.
-    void FindDialog1Find(bool fromReplaceDialog);
-    void ReplaceDialog1Replace(bool all);
+    void FindNext(bool fromReplaceDialog);
+    void Replace(bool all);
 
     // Created on first use, so that they belong to the window the editor has
     // been placed in by then.

@@ -147,7 +147,7 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TSearchDialog(parent) {
     setObjectName(QStringLiteral("ReplaceDialog"));
     setWindowTitle(QStringLiteral("Ersetzen"));
 
-    FReplaceField = AddField(1, QStringLiteral("Ersetzen &durch:"), QStringLiteral("ReplaceEdit"),
+    FReplaceField = AddField(1, QStringLiteral("Ersetzen &durch:"), QStringLiteral("ReplaceField"),
                              QStringLiteral("Ersetzen durch"));
     FReplace = AddButton(QStringLiteral("E&rsetzen"), QStringLiteral("ReplaceButton"),
                          QStringLiteral("Ersetzen"));

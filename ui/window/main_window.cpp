@@ -240,6 +240,8 @@ void TMainWindow::ConnectActions() {
     connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
     connect(FDocument, &TDocument::codeWanted, this,
             [this] { FPages->setCurrentIndex(kCodePage); });
+    // The console turns writable for a prompt without a focus change.
+    connect(FConsole, &TConsole::editableChanged, FEditActions, &TEditActions::Update);
     connect(FErrorList, &QListWidget::itemDoubleClicked, this, &TMainWindow::JumpToErrorLine);
     connect(FEditor, &TCodeEditor::statusChanged, this, [this] {
         ShowStatus();
@@ -277,20 +279,28 @@ void TMainWindow::ShowInfo() {
 void TMainWindow::JumpToErrorLine() {
     const QListWidgetItem* item = FErrorList->currentItem();
     if (item && JumpToMessageLine(*FEditor, item->text())) {
+        // Keys typed next must change the text the user sees.
+        FPages->setCurrentIndex(kCodePage);
         FEditor->setFocus();
     }
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
+    // Unsaved work is not thrown away without a question. It comes first, so
+    // that Cancel leaves a run, a pending prompt and a paused step sequence
+    // exactly as they were; once answered, it is not asked again when the
+    // close comes back after the run has stopped.
+    if (!FCloseConfirmed) {
+        if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        FCloseConfirmed = true;
+    }
     if (FRunControl->Executing()) {
         // The command handler still runs below us: stop the program, end a
         // pending prompt, and close once the handler has returned.
         FRunControl->StopForClose();
-        event->ignore();
-        return;
-    }
-    // Unsaved work is not thrown away without a question.
-    if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
         event->ignore();
         return;
     }

@@ -90,6 +90,7 @@ private:
     TValueView* FValueView = nullptr;
     QMenu* FEditorMenu = nullptr;
     TSearchController* FSearch = nullptr;
+    bool FCloseConfirmed = false; // the save question was answered Yes or No
 };
 
 } // namespace quarnel

@@ -275,10 +275,17 @@ TEST_F(Documents, ErrorListJumpCentresALineThatWasOffScreen) {
     Window->ErrorList()->clear();
     Window->ErrorList()->addItem(QStringLiteral("Fehler [Zeile: 200] x"));
     Window->ErrorList()->setCurrentRow(0);
+    Window->Pages()->setCurrentIndex(1); // the console in front
     Window->JumpToErrorLine();
+    // Keys typed next go to the editor the user sees.
+    EXPECT_EQ(Window->Pages()->currentIndex(), 0);
     const long onScreen = Window->Editor()->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
     ASSERT_GT(onScreen, 4);
     EXPECT_EQ(Window->Editor()->firstVisibleLine(), 200 - onScreen / 2);
+    // Painting the centred view is no status change: the line stays red.
+    Window->Editor()->grab();
+    QApplication::processEvents();
+    EXPECT_EQ(CaretLine(), QColor(255, 0, 0));
 }
 
 TEST_F(Documents, RedoAlwaysActsOnTheEditor) {

@@ -229,7 +229,7 @@ TEST_F(SearchDialogs, ReplaceGoesOnBehindTheFoundOccurrenceAndReplaceAllIsOneUnd
     Controller->ShowReplace();
     TReplaceDialog* dialog = Controller->ReplaceDialog();
     Type(dialog, "FindField", "ab");
-    Type(dialog, "ReplaceEdit", "xü");
+    Type(dialog, "ReplaceField", "xü");
 
     Click(dialog, "FindNextButton");
     EXPECT_EQ(Selection(), TRange(2, 4));
@@ -252,7 +252,7 @@ TEST_F(SearchDialogs, ReplaceAllHonoursMatchCaseAndWholeWord) {
     Controller->ShowReplace();
     TReplaceDialog* dialog = Controller->ReplaceDialog();
     Type(dialog, "FindField", "lade");
-    Type(dialog, "ReplaceEdit", "add");
+    Type(dialog, "ReplaceField", "add");
     Tick(dialog, "WholeWordBox");
     Click(dialog, "ReplaceAllButton");
     EXPECT_EQ(Editor.text(), "add add ladeX; add");
@@ -298,7 +298,7 @@ TEST_F(SearchDialogs, DialogsAreModelessAndKeepTextAndOptionsBetweenShows) {
     EXPECT_EQ(replace->windowTitle(), "Ersetzen");
     EXPECT_FALSE(replace->isModal());
     Type(replace, "FindField", "x");
-    Type(replace, "ReplaceEdit", "y");
+    Type(replace, "ReplaceField", "y");
     Tick(replace, "MatchCaseBox");
     QTest::keyClick(replace, Qt::Key_Escape);
     EXPECT_FALSE(replace->isVisible());

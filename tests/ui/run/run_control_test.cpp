@@ -145,5 +145,62 @@ TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     EXPECT_FALSE(Window->isVisible());
 }
 
+TEST_F(Workbench, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
+    Open();
+    int asked = 0;
+    auto answer = QMessageBox::Cancel;
+    TDocument::AskQuestion = [&](QWidget*, const QString&) {
+        ++asked;
+        return answer;
+    };
+    auto hasLine = [this](const QString& line) { return ConsoleLines().contains(line); };
+
+    // Closed while the prompt waits, Cancel: the prompt still takes a number.
+    SetProgram(QStringLiteral("read 0\nwrit 0\nend."));
+    auto* poll = new QTimer(Window.get());
+    bool closed = false;
+    QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
+        if (Window->Console()->InputMode != 2 || Window->Console()->InputDone) {
+            return;
+        }
+        if (!closed) {
+            closed = true;
+            Window->close();
+            return;
+        }
+        poll->stop();
+        QTest::keyClicks(Window->Console(), QStringLiteral("7"));
+        QTest::keyClick(Window->Console(), Qt::Key_Return);
+    });
+    poll->start(5);
+    Action("Run")->trigger();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_TRUE(hasLine(QStringLiteral("1: writ 0\t<Stack[0]> = 7")));
+    EXPECT_EQ(States(), "1110");
+
+    // The next run still asks for its number instead of getting 0.
+    TypeWhenAsked({QStringLiteral("8")});
+    Action("Run")->trigger();
+    EXPECT_TRUE(hasLine(QStringLiteral("1: writ 0\t<Stack[0]> = 8")));
+
+    // A paused step sequence goes on after a cancelled close.
+    SetProgram(QStringLiteral("data 1\ndata 2\nend."));
+    Action("Step")->trigger();
+    Window->close();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(Window->isVisible());
+    EXPECT_EQ(States(), "0011");
+    Action("Step")->trigger();
+    EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("2"));
+
+    // No closes, also from the paused sequence.
+    answer = QMessageBox::No;
+    Window->close();
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(Window->isVisible());
+    TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
+}
+
 } // namespace
 } // namespace quarnel

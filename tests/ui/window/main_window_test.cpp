@@ -136,6 +136,24 @@ TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
     Window->Console()->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), Window->Console());
     EXPECT_EQ(states(), "0000");
+    // Without a caret where nothing can be typed.
+    EXPECT_EQ(Window->Console()->cursorWidth(), 0);
+
+    // A prompt makes the console writable: Paste is there before any key.
+    SetProgram(QStringLiteral("read 0\nend."));
+    std::string duringPrompt;
+    auto* poll = new QTimer(Window.get());
+    QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
+        if (Window->Console()->InputMode == 2 && !Window->Console()->InputDone) {
+            poll->stop();
+            duringPrompt = states();
+            EXPECT_EQ(Window->Console()->cursorWidth(), 1);
+            QTest::keyClick(Window->Console(), Qt::Key_Return);
+        }
+    });
+    poll->start(5);
+    Action("Run")->trigger();
+    EXPECT_EQ(duringPrompt, "0010");
 }
 
 TEST_F(Workbench, ClearConsoleAndInfoDialog) {
