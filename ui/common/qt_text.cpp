@@ -30,4 +30,19 @@ std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex) {
     return result;
 }
 
+QString RefusalReason(const QString& text) {
+    qsizetype bad = 0;
+    if (ToCp1252(text, &bad)) {
+        return {};
+    }
+    const bool pair = text[bad].isHighSurrogate() && bad + 1 < text.size();
+    const QString character = text.mid(bad, pair ? 2 : 1);
+    const char32_t code = pair ? QChar::surrogateToUcs4(text[bad], text[bad + 1])
+                               : static_cast<char32_t>(text[bad].unicode());
+    const QString hex = QString::number(static_cast<uint>(code), 16).toUpper();
+    return QStringLiteral("Nicht eingef\u00FCgt: Das Zeichen \u201E%1\u201C (U+%2) gibt es in "
+                          "Windows-1252 nicht, in dem Programme gespeichert werden.")
+        .arg(character, hex.rightJustified(4, QLatin1Char('0')));
+}
+
 } // namespace quarnel

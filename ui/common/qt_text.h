@@ -16,4 +16,8 @@ QString FromCp1252(std::string_view text);
 // badIndex then receives its index in the QString.
 std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex = nullptr);
 
+// Why text was refused: names the first character Windows-1252 cannot hold,
+// in German for the status bar. Empty when the text can be held.
+QString RefusalReason(const QString& text);
+
 } // namespace quarnel

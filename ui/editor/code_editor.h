@@ -51,6 +51,9 @@ signals:
     // The caret, the selection, the modified state, the insert mode or the
     // scroll position changed.
     void statusChanged();
+    // Text the document could not save was refused; reason says which
+    // character it was.
+    void textRefused(const QString& reason);
 
 protected:
     bool event(QEvent* e) override;
@@ -71,6 +74,8 @@ private:
     int GutterDigits = 0;
     bool GutterGradient = false;
 
+    // Text the document could not save: true after telling why.
+    bool RefusesUnsavable(const QString& text) const;
     void ApplyGutterStyle();
     void FitGutter();
     void NumberVisibleLines();

@@ -56,18 +56,21 @@ int KeyCode(const QKeyEvent* e) {
     return QKeyCombination(e->modifiers() & ~Qt::KeypadModifier, Qt::Key(e->key())).toCombined();
 }
 
-// Text the document could not save: refused with a beep rather than changed.
-bool Refuses(const QString& text) {
-    if (text.isEmpty() || ToCp1252(text)) {
-        return false;
-    }
-    QApplication::beep();
-    return true;
-}
-
 } // namespace
 
 // --- Keys ---------------------------------------------------------------------
+
+bool TCodeEditor::RefusesUnsavable(const QString& text) const {
+    const QString reason = RefusalReason(text);
+    if (reason.isEmpty()) {
+        return false;
+    }
+    // Refused with a beep rather than changed, and the user learns which
+    // character it was: a program pasted from a PDF often hides one.
+    QApplication::beep();
+    emit const_cast<TCodeEditor*>(this)->textRefused(reason);
+    return true;
+}
 
 bool TCodeEditor::event(QEvent* e) {
     if (e->type() == QEvent::ShortcutOverride) {
@@ -96,7 +99,7 @@ void TCodeEditor::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    if (Refuses(e->text())) {
+    if (RefusesUnsavable(e->text())) {
         e->accept();
         return;
     }
@@ -104,7 +107,7 @@ void TCodeEditor::keyPressEvent(QKeyEvent* e) {
     if (command && command->command() == QsciCommand::Paste && !isReadOnly()) {
         const QMimeData* clipboard = QApplication::clipboard()->mimeData();
         // Checked here too, so a refused paste does not remove the selection.
-        if (clipboard && Refuses(clipboard->text())) {
+        if (clipboard && RefusesUnsavable(clipboard->text())) {
             e->accept();
             return;
         }
@@ -118,7 +121,7 @@ void TCodeEditor::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCodeEditor::inputMethodEvent(QInputMethodEvent* e) {
-    if (Refuses(e->commitString())) {
+    if (RefusesUnsavable(e->commitString())) {
         QInputMethodEvent withoutCommit(e->preeditString(), e->attributes());
         QsciScintilla::inputMethodEvent(&withoutCommit);
         e->accept();
@@ -129,7 +132,7 @@ void TCodeEditor::inputMethodEvent(QInputMethodEvent* e) {
 
 void TCodeEditor::paste() {
     const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-    if (!isReadOnly() && clipboard && Refuses(clipboard->text())) {
+    if (!isReadOnly() && clipboard && RefusesUnsavable(clipboard->text())) {
         return;
     }
     QsciScintilla::paste();
@@ -137,7 +140,7 @@ void TCodeEditor::paste() {
 
 QByteArray TCodeEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
     // Every way in (paste, drop, the X11 selection) passes here.
-    if (source && Refuses(source->text())) {
+    if (source && RefusesUnsavable(source->text())) {
         rectangular = false;
         return QByteArray();
     }

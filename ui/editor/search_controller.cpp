@@ -1,5 +1,6 @@
 #include "editor/search_controller.h"
 
+#include "common/qt_text.h"
 #include "editor/search_dialogs.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -77,6 +78,13 @@ void TSearchController::Replace(bool all) {
         return;
     }
     if (!FEditor) {
+        return;
+    }
+    // The document is saved in Windows-1252: what it could not hold is
+    // refused as typing and pasting refuse it.
+    if (const QString reason = RefusalReason(dialog->ReplaceText()); !reason.isEmpty()) {
+        Beep();
+        emit textRefused(reason);
         return;
     }
     if (FFinder.Replace(what, dialog->ReplaceText(), dialog->Options(), all) == 0) {

@@ -46,6 +46,10 @@ public:
     std::function<void()> Beep;
     std::function<void(const QString& text)> ShowMessage;
 
+signals:
+    // A replacement text the document could not save was refused.
+    void textRefused(const QString& reason);
+
 private:
     void Report(TSearchDialog* dialog, const QString& text);
 

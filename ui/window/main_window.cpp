@@ -240,6 +240,10 @@ void TMainWindow::ConnectActions() {
     connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
     connect(FDocument, &TDocument::codeWanted, this,
             [this] { FPages->setCurrentIndex(kCodePage); });
+    // Why text was refused stays in the status bar for a while.
+    auto showRefusal = [this](const QString& reason) { statusBar()->showMessage(reason, 10000); };
+    connect(FEditor, &TCodeEditor::textRefused, this, showRefusal);
+    connect(FSearch, &TSearchController::textRefused, this, showRefusal);
     // The console turns writable for a prompt without a focus change.
     connect(FConsole, &TConsole::editableChanged, FEditActions, &TEditActions::Update);
     connect(FErrorList, &QListWidget::itemDoubleClicked, this, &TMainWindow::JumpToErrorLine);

@@ -13,8 +13,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -286,6 +288,16 @@ TEST_F(Documents, ErrorListJumpCentresALineThatWasOffScreen) {
     Window->Editor()->grab();
     QApplication::processEvents();
     EXPECT_EQ(CaretLine(), QColor(255, 0, 0));
+}
+
+TEST_F(Documents, RefusedCharacterIsNamedInTheStatusBar) {
+    Window->Editor()->setFocus();
+    QKeyEvent omega(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u03A9"));
+    QApplication::sendEvent(Window->Editor(), &omega);
+    EXPECT_EQ(Window->Editor()->text(), QString());
+    EXPECT_TRUE(
+        Window->statusBar()->currentMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
+        << Window->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(Documents, RedoAlwaysActsOnTheEditor) {

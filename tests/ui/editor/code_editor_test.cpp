@@ -431,15 +431,18 @@ TEST_F(EditorTest, RefusesCharactersWindows1252CannotHold) {
     struct Case {
         QString text;
         bool accepted;
+        const char* named; // how the refusal names the first bad character
     };
     const Case cases[] = {
-        {QStringLiteral("\u20AC"), true},        // 0x80 in Windows-1252
-        {QStringLiteral("\u00E4"), true},        // a-umlaut
-        {QStringLiteral("\u03A9"), false},       // omega
-        {QStringLiteral("\u4E2D"), false},       // a CJK character
-        {QStringLiteral("\U0001F600"), false},   // beyond 16 bits
-        {QStringLiteral("a\u0160\u03A9"), false} // one bad character refuses all
+        {QStringLiteral("\u20AC"), true, ""},                             // 0x80 in Windows-1252
+        {QStringLiteral("\u00E4"), true, ""},                             // a-umlaut
+        {QStringLiteral("\u03A9"), false, "\u201E\u03A9\u201C (U+03A9)"}, // omega
+        {QStringLiteral("\u4E2D"), false, "\u201E\u4E2D\u201C (U+4E2D)"}, // CJK
+        {QStringLiteral("\U0001F600"), false, "\u201E\U0001F600\u201C (U+1F600)"},
+        // One bad character refuses all; the first is named.
+        {QStringLiteral("a\u0160\u03A9"), false, "\u201E\u03A9\u201C (U+03A9)"},
     };
+    QSignalSpy refusals(Editor, &TCodeEditor::textRefused);
     const auto typed = [this](const QString& text) { TypeText(text); };
     const auto pasted = [](TCodeEditor* editor, const QString& text) {
         QApplication::clipboard()->setText(text);
@@ -470,6 +473,12 @@ TEST_F(EditorTest, RefusesCharactersWindows1252CannotHold) {
             EXPECT_EQ(Utf8(Editor->text()), Utf8(expected)) << way << " " << Utf8(c.text);
             if (!c.accepted) {
                 EXPECT_EQ(Utf8(Editor->selectedText()), "1") << way << ": selection kept";
+            }
+            ASSERT_EQ(refusals.count(), c.accepted ? 0 : 1) << way << " " << Utf8(c.text);
+            if (!c.accepted) {
+                EXPECT_TRUE(
+                    refusals.takeFirst().at(0).toString().contains(QString::fromUtf8(c.named)))
+                    << way;
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -223,6 +224,25 @@ TEST_F(SearchDialogs, FailuresBeepAndNameTheFindTextExceptAnEmptyOne) {
 }
 
 // ---- Replace -----------------------------------------------------------------
+
+TEST_F(SearchDialogs, ReplaceRefusesTextWindows1252CannotHold) {
+    QSignalSpy refusals(Controller.get(), &TSearchController::textRefused);
+    for (const char* button : {"ReplaceButton", "ReplaceAllButton"}) {
+        SCOPED_TRACE(button);
+        Beeps = 0;
+        SetText("|komm komm");
+        Controller->ShowReplace();
+        TReplaceDialog* dialog = Controller->ReplaceDialog();
+        Type(dialog, "FindField", "komm");
+        Type(dialog, "ReplaceField", "\u03BA\u03BF\u03BC\u03BC");
+        Click(dialog, button);
+        EXPECT_EQ(Marked(), "|komm komm");
+        EXPECT_EQ(Beeps, 1);
+        ASSERT_EQ(refusals.count(), 1);
+        EXPECT_TRUE(refusals.takeFirst().at(0).toString().contains(
+            QStringLiteral("\u201E\u03BA\u201C (U+03BA)")));
+    }
+}
 
 TEST_F(SearchDialogs, ReplaceGoesOnBehindTheFoundOccurrenceAndReplaceAllIsOneUndoStep) {
     SetText("|€ ab ab\r\nab");
