@@ -4,6 +4,7 @@
 
 #include "common/error_box.h"
 #include "editor/code_editor.h"
+#include "run/run_control.h"
 #include "window/main_window.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -100,8 +102,49 @@ void AbortLatency(benchmark::State& state) {
     state.counters["peak MB"] = PeakKilobytes() / 1024.0;
 }
 
+// A chain of calls from another thread, each waiting for its answer, while an
+// endless loop runs: what a screen reader does when it reads the window.
+void CallsDuringRun(benchmark::State& state) {
+    auto& window = Window();
+    static bool assisted = false;
+    assisted = state.range(0) != 0;
+    quarnel::TRunControl::AssistiveToolActive = [] { return assisted; };
+    window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
+    constexpr int kCalls = 200;
+    for (auto _ : state) {
+        double ms = 0;
+        std::thread asker;
+        QTimer::singleShot(100, &window, [&] {
+            asker = std::thread([&] {
+                QElapsedTimer clock;
+                clock.start();
+                for (int i = 0; i < kCalls; ++i) {
+                    QMetaObject::invokeMethod(
+                        &window, [] {}, Qt::BlockingQueuedConnection);
+                }
+                ms = clock.nsecsElapsed() / 1e6;
+                QMetaObject::invokeMethod(
+                    &window, [&window] { window.Actions()["Abort"]->trigger(); },
+                    Qt::QueuedConnection);
+            });
+        });
+        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()["Run"]->trigger();
+        asker.join();
+        state.SetIterationTime(ms / 1000.0);
+        state.counters["ms per call"] = ms / kCalls;
+    }
+    assisted = false;
+}
+
 } // namespace
 
+BENCHMARK(CallsDuringRun)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(CliRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AbortLatency)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

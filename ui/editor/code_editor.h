@@ -81,7 +81,9 @@ private:
     void NumberVisibleLines();
     TStatus CurrentStatus() const;
     void CheckStatus();
-    bool MoveByWord(int command);
+    // Word moves and the enhanced End key; false for other commands.
+    bool MoveOurWay(int command);
+    long EnhancedLineEnd(long caret) const;
     long WordBoundary(long pos, bool forward) const;
     void PaintGutterGradient(const QRegion& region);
 };

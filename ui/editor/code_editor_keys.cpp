@@ -112,7 +112,7 @@ void TCodeEditor::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
-    if (!command || !MoveByWord(command->command())) {
+    if (!command || !MoveOurWay(command->command())) {
         QsciScintilla::keyPressEvent(e);
     } else {
         e->accept();
@@ -192,7 +192,7 @@ long TCodeEditor::WordBoundary(long pos, bool forward) const {
     return pos;
 }
 
-bool TCodeEditor::MoveByWord(int command) {
+bool TCodeEditor::MoveOurWay(int command) {
     const long caret = Sci(this, SCI_GETCURRENTPOS);
     const long anchor = Sci(this, SCI_GETANCHOR);
     switch (command) {
@@ -213,11 +213,31 @@ bool TCodeEditor::MoveByWord(int command) {
         Sci(this, SCI_DELETERANGE, std::min(caret, other), std::abs(other - caret));
         break;
     }
+    case QsciCommand::LineEnd:
+        Sci(this, SCI_GOTOPOS, EnhancedLineEnd(caret));
+        break;
+    case QsciCommand::LineEndExtend:
+        Sci(this, SCI_SETSEL, anchor, EnhancedLineEnd(caret));
+        break;
     default:
         return false;
     }
     Sci(this, SCI_CHOOSECARETX);
     return true;
+}
+
+long TCodeEditor::EnhancedLineEnd(long caret) const {
+    // End stops behind the last character that is not blank first; from
+    // there, or where there is no such stop, it goes to the line's end.
+    const long line = Sci(this, SCI_LINEFROMPOSITION, caret);
+    const long start = Sci(this, SCI_POSITIONFROMLINE, line);
+    const long end = Sci(this, SCI_GETLINEENDPOSITION, line);
+    long lastText = end;
+    while (lastText > start &&
+           !IsWordByte(static_cast<char>(Sci(this, SCI_GETCHARAT, lastText - 1)))) {
+        --lastText;
+    }
+    return caret == lastText || lastText == start ? end : lastText;
 }
 
 void TCodeEditor::mouseDoubleClickEvent(QMouseEvent* e) {

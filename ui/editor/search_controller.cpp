@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace quarnel {
 
@@ -67,7 +68,33 @@ void TSearchController::FindNext(bool fromReplaceDialog) {
     // The replace dialog's options never ask for a backward search.
     if (!FFinder.FindNext(what, dialog->Options())) {
         Report(dialog, QLatin1Char('"') + what + QStringLiteral("\" kann nicht gefunden werden!"));
+        return;
     }
+    KeepClearOfMatch(dialog);
+}
+
+void TSearchController::KeepClearOfMatch(QWidget* dialog) {
+    QWidget* view = FEditor->viewport();
+    const long caret = FEditor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long line = FEditor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, caret);
+    const int top = static_cast<int>(
+        FEditor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, caret));
+    const int height =
+        static_cast<int>(FEditor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line));
+    const QRect match(view->mapToGlobal(QPoint(0, top)), QSize(view->width(), height));
+    const QRect frame = dialog->frameGeometry();
+    if (!frame.intersects(match)) {
+        return;
+    }
+    // Below the match when the dialog fits there on the screen, else above.
+    constexpr int kGap = 8;
+    const QScreen* screen = dialog->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    int y = match.bottom() + kGap;
+    if (room.isValid() && y + frame.height() > room.bottom()) {
+        y = match.top() - kGap - frame.height();
+    }
+    dialog->move(dialog->pos() + QPoint(0, y - frame.top()));
 }
 
 void TSearchController::Replace(bool all) {
@@ -89,6 +116,8 @@ void TSearchController::Replace(bool all) {
     }
     if (FFinder.Replace(what, dialog->ReplaceText(), dialog->Options(), all) == 0) {
         Report(dialog, QLatin1Char('"') + what + QStringLiteral("\" konnte nicht ersetzt werden!"));
+    } else if (!all) {
+        KeepClearOfMatch(dialog);
     }
 }
 

@@ -52,6 +52,9 @@ signals:
 
 private:
     void Report(TSearchDialog* dialog, const QString& text);
+    // Moves the dialog off the line of the match it has just found, which
+    // the search often centres right under it.
+    void KeepClearOfMatch(QWidget* dialog);
 
     QPointer<QsciScintilla> FEditor;
     TEditorSearchText FTarget;

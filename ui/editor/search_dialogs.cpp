@@ -36,7 +36,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : QDialog(parent) {
 
     auto* checks = new QVBoxLayout;
     FOptions->addLayout(checks);
-    FWholeWord = new QCheckBox(QStringLiteral("Nur ganzes &Wort"), this);
+    FWholeWord = new QCheckBox(QStringLiteral("Nur gan&zes Wort"), this);
     FWholeWord->setObjectName(QStringLiteral("WholeWordBox"));
     FWholeWord->setAccessibleName(QStringLiteral("Nur ganzes Wort"));
     checks->addWidget(FWholeWord);

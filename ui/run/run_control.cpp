@@ -7,6 +7,7 @@
 #include "quarnel_checker.h"
 #include "values/value_view.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QListWidget>
 
@@ -23,6 +24,12 @@ constexpr qint64 kPumpIntervalMs = 5;
 constexpr qint64 kViewIntervalMs = 40;
 // Even the clock is too dear to read after every line of a fast run.
 constexpr int kLinesPerClockCheck = 64;
+// While an assistive tool is connected, events are handled far more often.
+// A screen reader asks over D-Bus, whose thread posts each request to this
+// one and waits for the answer before it asks the next, so reading the value
+// list is a chain of thousands of requests: at one per 5 ms that took many
+// seconds, though single key presses never noticed the interval.
+constexpr qint64 kAssistedPumpIntervalNs = 250'000;
 
 // Appends checker messages to the error list.
 class TListSink : public TLineSink {
@@ -35,6 +42,8 @@ private:
 };
 
 } // namespace
+
+bool (*TRunControl::AssistiveToolActive)() = [] { return QAccessible::isActive(); };
 
 TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
     : QObject(parent), FSyntax(syntax), FViews(std::move(views)),
@@ -181,7 +190,9 @@ void TRunControl::Pump() {
         return;
     }
     FLinesSincePump = 0;
-    if (!FPumpClock.hasExpired(kPumpIntervalMs)) {
+    const qint64 intervalNs =
+        AssistiveToolActive() ? kAssistedPumpIntervalNs : kPumpIntervalMs * 1'000'000;
+    if (FPumpClock.nsecsElapsed() < intervalNs) {
         return;
     }
     if (FViewClock.hasExpired(kViewIntervalMs)) {

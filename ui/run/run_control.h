@@ -35,6 +35,10 @@ struct TRunViews {
 class TRunControl : public QObject {
     Q_OBJECT
 public:
+    // Whether a screen reader or another assistive tool is connected; a
+    // benchmark stands in for one.
+    static bool (*AssistiveToolActive)();
+
     TRunControl(TSyntax& syntax, TRunViews views, QObject* parent = nullptr);
     ~TRunControl() override;
 

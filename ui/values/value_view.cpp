@@ -1,6 +1,10 @@
 #include "values/value_view.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -113,7 +117,19 @@ int TValueModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
+Qt::ItemFlags TValueModel::flags(const QModelIndex& index) const {
+    // The names are a fixed column: they label the values and cannot be
+    // selected on their own.
+    if (index.isValid() && index.column() == 0) {
+        return Qt::ItemIsEnabled;
+    }
+    return QAbstractTableModel::flags(index);
+}
+
 QVariant TValueModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && index.column() == 0 && role == Qt::BackgroundRole) {
+        return QGuiApplication::palette().brush(QPalette::Button); // the fixed-column colour
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
     }
@@ -138,8 +154,17 @@ TValueView::TValueView(TValueModel* model, QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    setColumnWidth(0, 118);
-    setColumnWidth(1, 59);
+    // Wide enough for the longest name and the longest number in the fonts
+    // this machine has; measured, not counted over a million rows.
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("InstructionPointer (EIP)")) +
+                          margin);
+    setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + margin);
+}
+
+int TValueView::FittingWidth() const {
+    return columnWidth(0) + columnWidth(1) + verticalScrollBar()->sizeHint().width() +
+           2 * frameWidth();
 }
 
 } // namespace quarnel

@@ -43,6 +43,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -77,6 +78,9 @@ class TValueView : public QTableView {
     Q_OBJECT
 public:
     explicit TValueView(TValueModel* model, QWidget* parent = nullptr);
+
+    // Both columns and the scroll bar without a horizontal scroll bar.
+    int FittingWidth() const;
 };
 
 } // namespace quarnel

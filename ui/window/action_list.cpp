@@ -110,6 +110,18 @@ private:
     const TActionList& Actions;
 };
 
+// Tool buttons of actions without a hint show no tip at all; Qt would
+// otherwise show the caption.
+class TNoToolTip : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::ToolTip || QObject::eventFilter(watched, event);
+    }
+};
+
 QIcon IconFor(const TActionInfo& info) {
     if (!*info.Icon) {
         return {};
@@ -143,6 +155,7 @@ TActionList::TActionList(QWidget* window) : Window(window) {
             action->setShortcutContext(Qt::WindowShortcut);
         }
         const QString hint = QString::fromUtf8(info.Hint);
+        action->setProperty("hint", hint);
         action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&'))
                                           : hint.section(QLatin1Char('|'), 0, 0));
         action->setIcon(IconFor(info));
@@ -209,11 +222,18 @@ void TActionList::FillMenuBar(QMenuBar* bar) const {
 }
 
 void TActionList::FillToolBar(QToolBar* bar) const {
+    auto* noToolTip = new TNoToolTip(bar);
     for (const char* name : kToolBar) {
-        if (name) {
-            bar->addAction((*this)[name]);
-        } else {
+        if (!name) {
             bar->addSeparator();
+            continue;
+        }
+        QAction* action = (*this)[name];
+        bar->addAction(action);
+        if (action->property("hint").toString().isEmpty()) {
+            if (QWidget* button = bar->widgetForAction(action)) {
+                button->installEventFilter(noToolTip);
+            }
         }
     }
 }

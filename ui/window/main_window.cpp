@@ -37,6 +37,8 @@ namespace {
 
 constexpr int kCodePage = 0;
 constexpr int kConsolePage = 1;
+constexpr int kClientWidth = 733;
+constexpr int kClientHeight = 524;
 
 QString Utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -66,7 +68,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     FSearch = new TSearchController(FEditor, this);
     ConnectActions();
 
-    resize(733, 524);
+    resize(kClientWidth, kClientHeight);
     setMinimumSize(363, 222);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -165,7 +167,8 @@ QWidget* TMainWindow::BuildConsolePage() {
     page->addWidget(panel);
     page->setStretchFactor(0, 1);
     page->setStretchFactor(1, 0);
-    page->setSizes({548, 185});
+    const int valueWidth = FValueView->FittingWidth();
+    page->setSizes({kClientWidth - valueWidth, valueWidth});
     return page;
 }
 

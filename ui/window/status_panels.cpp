@@ -29,7 +29,7 @@ protected:
 TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
     struct TPanelInfo {
         const char* ObjectName;
-        const char* AccessibleName;
+        const char* Description;
         int Width;
     };
     static const TPanelInfo panels[kCount] = {{"PositionPanel", "Position", 150},
@@ -39,7 +39,9 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
     for (int i = 0; i < kCount; ++i) {
         FPanels[i] = new QLabel;
         FPanels[i]->setObjectName(QString::fromLatin1(panels[i].ObjectName));
-        FPanels[i]->setAccessibleName(QString::fromUtf8(panels[i].AccessibleName));
+        // A screen reader reads a panel's text as its name; what the panel
+        // is for goes into the description.
+        FPanels[i]->setAccessibleDescription(QString::fromUtf8(panels[i].Description));
         FPanels[i]->setFixedWidth(panels[i].Width);
         if (i < kCount - 1) {
             FPanels[i]->setAlignment(Qt::AlignCenter);
@@ -53,7 +55,7 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
     // tip shows it whole.
     FSyntaxSource = new TElidedLabel;
     FSyntaxSource->setObjectName(QStringLiteral("SyntaxSourcePanel"));
-    FSyntaxSource->setAccessibleName(QStringLiteral("Befehlssatz"));
+    FSyntaxSource->setAccessibleDescription(QStringLiteral("Befehlssatz"));
     FSyntaxSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(FSyntaxSource, 1);
 }

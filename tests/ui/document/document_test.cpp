@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -320,6 +322,35 @@ TEST_F(Documents, SearchActionsOpenTheModelessDialogs) {
     EXPECT_FALSE(Window->Search()->FindDialog()->isModal());
     Window->Actions()["Replace"]->trigger();
     EXPECT_TRUE(Window->Search()->ReplaceDialog()->isVisible());
+}
+
+TEST_F(Documents, FindDialogMovesOffTheMatchItFound) {
+    QStringList lines;
+    for (int i = 0; i < 300; ++i) {
+        lines << (i == 200 ? QStringLiteral("ziel") : QStringLiteral("lade %1").arg(i));
+    }
+    Window->Editor()->setText(lines.join(QLatin1Char('\n')));
+    Window->Editor()->setCursorPosition(0, 0);
+    Window->Actions()["Find"]->trigger();
+    TFindDialog* dialog = Window->Search()->FindDialog();
+    // Where the centred match will appear, as a dialog opened over the
+    // middle of the editor would cover it.
+    dialog->move(
+        Window->Editor()->viewport()->mapToGlobal(Window->Editor()->viewport()->rect().center()) -
+        QPoint(dialog->width() / 2, dialog->height() / 2));
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindField"))->setText(QStringLiteral("ziel"));
+    dialog->findChild<QPushButton*>(QStringLiteral("FindNextButton"))->click();
+    int line = 0, index = 0;
+    Window->Editor()->getCursorPosition(&line, &index);
+    ASSERT_EQ(line, 200);
+    using Sci = QsciScintillaBase;
+    const long caret = Window->Editor()->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    const int top =
+        static_cast<int>(Window->Editor()->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, caret));
+    const int height = static_cast<int>(Window->Editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0UL));
+    QWidget* view = Window->Editor()->viewport();
+    const QRect match(view->mapToGlobal(QPoint(0, top)), QSize(view->width(), height));
+    EXPECT_FALSE(dialog->frameGeometry().intersects(match));
 }
 
 TEST_F(Documents, ClosingWithUnsavedChangesAsksFirst) {

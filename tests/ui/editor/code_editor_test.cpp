@@ -101,6 +101,34 @@ protected:
     QLineEdit* After = nullptr;
 };
 
+// --- Keys ---------------------------------------------------------------------
+
+TEST_F(EditorTest, EndStopsBehindTheLastTextFirstThenAtTheLineEnd) {
+    struct Case {
+        const char* line;
+        long caret;
+        bool shift;
+        long anchor; // where the selection starts afterwards
+        long caretAfter;
+    };
+    // "  lade 5   ": the text ends at 8, the line at 11.
+    const Case cases[] = {
+        {"  lade 5   ", 0, false, 8, 8},   // first End: behind the text
+        {"  lade 5   ", 8, false, 11, 11}, // second End: the line's end
+        {"  lade 5   ", 10, false, 8, 8},  // from the trailing blanks back to the text
+        {"  lade 5   ", 0, true, 0, 8},    // Shift+End selects up to the text
+        {"lade", 0, false, 4, 4},          // no trailing blanks: the end at once
+        {"lade", 4, false, 4, 4},          {"   ", 0, false, 3, 3}, // a blank line: its end
+    };
+    for (const Case& c : cases) {
+        SetText(QString::fromLatin1(c.line) + QStringLiteral("\nend."));
+        Send(Sci::SCI_GOTOPOS, static_cast<unsigned long>(c.caret));
+        QTest::keyClick(Editor, Qt::Key_End, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(Send(Sci::SCI_GETCURRENTPOS), c.caretAfter) << c.line << " from " << c.caret;
+        EXPECT_EQ(Send(Sci::SCI_GETANCHOR), c.anchor) << c.line << " from " << c.caret;
+    }
+}
+
 // --- Gutter -------------------------------------------------------------------
 
 TEST_F(EditorTest, GutterNumbersTheLinesOnScreenFromZero) {

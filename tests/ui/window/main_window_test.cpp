@@ -5,6 +5,12 @@
 #include "scoped_environment.h"
 #include "workbench_fixture.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolTip>
+
 #include <filesystem>
 
 namespace quarnel {
@@ -177,6 +183,52 @@ TEST_F(Workbench, ClearConsoleAndInfoDialog) {
     // The run parsed commands, so the configured capitals are lower-cased.
     EXPECT_TRUE(shown.contains(QStringLiteral("\nlies N --> Zahl von Console lesen")))
         << shown.toStdString();
+}
+
+TEST_F(Workbench, ToolTipsOnlyWhereThereIsAHint) {
+    Open();
+    auto* toolBar = Window->findChild<QToolBar*>(QStringLiteral("ToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    for (const auto& [name, tip] :
+         {std::pair{"Cut", true}, {"Run", true}, {"Redo", false}, {"Abort", false}}) {
+        QWidget* button = toolBar->widgetForAction(Action(name));
+        ASSERT_NE(button, nullptr) << name;
+        QToolTip::hideText(); // takes a moment to go
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(button, &help);
+        EXPECT_EQ(QToolTip::isVisible(), tip) << name;
+    }
+    QToolTip::hideText();
+}
+
+TEST_F(Workbench, StatusPanelsReadTheirTextsToScreenReaders) {
+    Open();
+    SetProgram(QStringLiteral("lade 1\nend."));
+    Window->Editor()->setCursorPosition(1, 2);
+    QApplication::processEvents();
+    QAccessibleInterface* position = QAccessible::queryAccessibleInterface(Window->StatusPanel(0));
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->text(QAccessible::Name), QStringLiteral("Zeile: 1  Spalte: 2"));
+    EXPECT_EQ(position->text(QAccessible::Description), QStringLiteral("Position"));
+}
+
+TEST_F(Workbench, ValueListNamesAreAFixedColumnAndEverythingFits) {
+    Open();
+    TValueModel* model = Window->ValueModel();
+    const QModelIndex name = model->index(0, 0);
+    EXPECT_FALSE(model->flags(name).testFlag(Qt::ItemIsSelectable));
+    EXPECT_TRUE(model->flags(model->index(0, 1)).testFlag(Qt::ItemIsSelectable));
+    EXPECT_EQ(model->data(name, Qt::BackgroundRole).value<QBrush>().color(),
+              QGuiApplication::palette().color(QPalette::Button));
+    Window->Pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    TValueView* view = Window->ValueView();
+    const QFontMetrics metrics = view->fontMetrics();
+    EXPECT_GE(view->columnWidth(0),
+              metrics.horizontalAdvance(QStringLiteral("InstructionPointer (EIP)")));
+    EXPECT_GE(view->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("-2147483648")));
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
 }
 
 } // namespace
