@@ -52,7 +52,7 @@ public:
     void End(const TGradeTotals& totals) override {
         Out << "Gesamt: "
             << Utf8(CountOf(totals.ProgramsPassed, totals.Programs, "Programm", "Programmen"))
-            << " bestehen alle F\u00E4lle; "
+            << " vollst\u00E4ndig bestanden, "
             << Utf8(CountOf(totals.CasesPassed, totals.Cases, "Fall", "F\xE4llen"))
             << " bestanden\n";
     }

@@ -74,7 +74,9 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
         Entry(TrimView(text.substr(0, colon)), TrimView(text.substr(colon + 1)));
     }
     if (File.Cases.empty()) {
-        Fail(std::max(LineNo, 1), "Die Datei enth\xE4lt keinen Fall; erwartet wird mindestens eine Zeile "
+        // An editor shows no line after the file's final line break.
+        const bool finalBreak = lines.Count() > 1 && lines[lines.Count() - 1].empty();
+        Fail(std::max(lines.Count() - (finalBreak ? 1 : 0), 1), "Die Datei enth\xE4lt keinen Fall; erwartet wird mindestens eine Zeile "
                      "\x84[Fall: Name]\x93.");
     }
     Finish(File.Cases.back());
