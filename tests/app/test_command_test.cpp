@@ -1,27 +1,15 @@
+#include "cli_call.h"
 #include "cli_commands.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 namespace quarnel::cli {
 namespace {
 
 using test::TempDir;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Cli(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int code = Main(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+using Result = test::CliResult;
+using test::Cli;
 
 constexpr const char* kTests = "[Fall: zwei positive Zahlen]\n"
                                "Eingabe: 17 25\nAusgabe: Die Summe ist:\nAusgabe: 42\n"
