@@ -44,16 +44,17 @@ public:
 
     void Program(const std::string& program, const TSubmissionResult& result) override {
         Out << (First ? "\n" : ",\n") << "  {\"programm\": " << JsonText(PathUtf8(program))
-            << ", \"bestanden\": " << result.PassedCount() << ", \"gesamt\": "
-            << result.Cases.size() << ", \"status\": \"" << Status(result) << "\", \"meldungen\": [";
+            << ", \"bestanden\": " << result.PassedCount()
+            << ", \"gesamt\": " << result.Cases.size() << ", \"status\": \"" << Status(result)
+            << "\", \"meldungen\": [";
         for (std::size_t i = 0; i < result.Messages.size(); ++i) {
             Out << (i ? ", " : "") << JsonText(Cp1252ToUtf8(result.Messages[i]));
         }
         Out << "],\n   \"faelle\": [";
         for (std::size_t i = 0; i < result.Cases.size(); ++i) {
             const TCaseResult& c = result.Cases[i];
-            Out << (i ? ",\n    " : "\n    ") << "{\"fall\": "
-                << JsonText(Cp1252ToUtf8(Tests->Cases[i].Name))
+            Out << (i ? ",\n    " : "\n    ")
+                << "{\"fall\": " << JsonText(Cp1252ToUtf8(Tests->Cases[i].Name))
                 << ", \"bestanden\": " << (c.Passed ? "true" : "false");
             if (!c.Passed) {
                 Out << ", \"meldung\": " << JsonText(Cp1252ToUtf8(c.Message));

@@ -27,18 +27,18 @@ std::string Submission(int number) {
     const char* add = number % 4 == 3 ? "sub- 0" : "add+ 0";
     return std::string("; Abgabe ") + std::to_string(number) +
            "\nread 0\nread 1\ndata 1\nstor 3\ndata 0\nstor 2\n:schleife\nlade 1\nsub- 3\n"
-           "go.p :addieren\ngoto :fertig\n:addieren\nstor 1\nlade 2\n" + add +
-           "\nstor 2\ngoto :schleife\n:fertig\nprint Das Ergebnis ist:\nwrit 2\nend.\n";
+           "go.p :addieren\ngoto :fertig\n:addieren\nstor 1\nlade 2\n" +
+           add + "\nstor 2\ngoto :schleife\n:fertig\nprint Das Ergebnis ist:\nwrit 2\nend.\n";
 }
 
 std::string TenCases() {
     std::string tests;
     for (int a = 1; a <= 10; ++a) {
         const int b = a + 2;
-        tests += "[Fall: " + std::to_string(a) + " mal " + std::to_string(b) + "]\nEingabe: " +
-                 std::to_string(a) + " " + std::to_string(b) +
-                 "\nAusgabe: Das Ergebnis ist:\nAusgabe: " + std::to_string(a * b) + "\nZelle 2: " +
-                 std::to_string(a * b) + "\n";
+        tests += "[Fall: " + std::to_string(a) + " mal " + std::to_string(b) +
+                 "]\nEingabe: " + std::to_string(a) + " " + std::to_string(b) +
+                 "\nAusgabe: Das Ergebnis ist:\nAusgabe: " + std::to_string(a * b) +
+                 "\nZelle 2: " + std::to_string(a * b) + "\n";
     }
     return tests;
 }

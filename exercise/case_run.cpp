@@ -178,7 +178,9 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
         }
     };
     // Not a console line of its own for LastLine: that names the failure.
-    machine.OnProgramEnd = [&](TQuarnelInterpreter&) { console.Transcript("--- Programmende ---"); };
+    machine.OnProgramEnd = [&](TQuarnelInterpreter&) {
+        console.Transcript("--- Programmende ---");
+    };
     machine.SetSource(program);
     machine.Execute(console);
 

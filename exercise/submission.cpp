@@ -49,8 +49,8 @@ TSubmissionResult GradeProgram(const TTextLineList& program, const TSyntax& synt
     const TTextLineList& lines = program.Empty() ? emptyEditor : program;
     TMessageList messages;
     if (!RunSyntaxTest(lines, own, messages)) {
-        TSubmissionResult result = FailAll(TSubmissionResult::TStatus::SyntaxError, tests,
-                                           "Syntaxtest nicht bestanden");
+        TSubmissionResult result =
+            FailAll(TSubmissionResult::TStatus::SyntaxError, tests, "Syntaxtest nicht bestanden");
         result.Messages = std::move(messages.Lines);
         return result;
     }
@@ -68,8 +68,8 @@ TSubmissionResult GradeSubmission(const std::string& path, const TSyntax& syntax
     try {
         file = ReadProgramFile(path);
     } catch (const TFileError& e) {
-        TSubmissionResult result = FailAll(TSubmissionResult::TStatus::Unreadable, tests,
-                                           "Programm nicht lesbar");
+        TSubmissionResult result =
+            FailAll(TSubmissionResult::TStatus::Unreadable, tests, "Programm nicht lesbar");
         result.Messages.emplace_back(e.what());
         return result;
     }
@@ -80,8 +80,8 @@ TSubmissionResult GradeSubmission(const std::string& path, const TSyntax& syntax
     } catch (const std::exception& e) {
         // Memory running out on a monstrous file, for one: that submission
         // fails, the rest of the class is still graded.
-        TSubmissionResult result = FailAll(TSubmissionResult::TStatus::Unreadable, tests,
-                                           "Programm nicht bewertbar");
+        TSubmissionResult result =
+            FailAll(TSubmissionResult::TStatus::Unreadable, tests, "Programm nicht bewertbar");
         result.Messages.emplace_back(e.what());
         return result;
     }

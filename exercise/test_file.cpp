@@ -76,8 +76,9 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
     if (File.Cases.empty()) {
         // An editor shows no line after the file's final line break.
         const bool finalBreak = lines.Count() > 1 && lines[lines.Count() - 1].empty();
-        Fail(std::max(lines.Count() - (finalBreak ? 1 : 0), 1), "Die Datei enth\xE4lt keinen Fall; erwartet wird mindestens eine Zeile "
-                     "\x84[Fall: Name]\x93.");
+        Fail(std::max(lines.Count() - (finalBreak ? 1 : 0), 1),
+             "Die Datei enth\xE4lt keinen Fall; erwartet wird mindestens eine Zeile "
+             "\x84[Fall: Name]\x93.");
     }
     Finish(File.Cases.back());
     return std::move(File);
@@ -90,12 +91,14 @@ void TParser::Header(std::string_view text) {
     const std::string name =
         shaped ? Trim(text.substr(colon + 1, text.size() - colon - 2)) : std::string();
     if (name.empty()) {
-        Fail(LineNo, "erwartet \x84[Fall: Name]\x93 mit einem Namen, gefunden " + Quoted(text) + ".");
+        Fail(LineNo,
+             "erwartet \x84[Fall: Name]\x93 mit einem Namen, gefunden " + Quoted(text) + ".");
     }
     for (const TTestCase& other : File.Cases) {
         if (other.Name == name) {
             Fail(LineNo, "Den Fall " + Quoted(name) + " gibt es schon in Zeile " +
-                             std::to_string(other.Line) + "; jeder Fall braucht einen eigenen Namen.");
+                             std::to_string(other.Line) +
+                             "; jeder Fall braucht einen eigenen Namen.");
         }
     }
     if (Current) {
@@ -114,8 +117,9 @@ void TParser::Entry(std::string_view key, std::string_view value) {
     const auto is = [&](std::string_view name) { return SameTextIgnoringCase(key, name); };
     if (is("Schrittgrenze") || is("Ausgabegrenze")) {
         const std::int64_t limit = Limit(value, key);
-        std::int64_t& target = Current ? (is("Schrittgrenze") ? Current->StepLimit : Current->OutputLimit)
-                                       : (is("Schrittgrenze") ? StepLimit : OutputLimit);
+        std::int64_t& target =
+            Current ? (is("Schrittgrenze") ? Current->StepLimit : Current->OutputLimit)
+                    : (is("Schrittgrenze") ? StepLimit : OutputLimit);
         target = limit;
         return;
     }
@@ -159,8 +163,8 @@ void TParser::Entry(std::string_view key, std::string_view value) {
         }
         for (const auto& cell : Current->Cells) {
             if (cell.first == *index) {
-                Fail(LineNo, "Zelle " + std::to_string(*index) +
-                                 " ist in diesem Fall schon angegeben.");
+                Fail(LineNo,
+                     "Zelle " + std::to_string(*index) + " ist in diesem Fall schon angegeben.");
             }
         }
         Current->Cells.emplace_back(*index, Number(value, "Zelle"));
@@ -178,9 +182,8 @@ void TParser::Inputs(std::string_view value) {
         const std::string_view token = value.substr(pos, end - pos);
         pos = value.find_first_not_of(" \t", end);
         pos = pos == std::string_view::npos ? value.size() : pos;
-        const bool typeable = std::all_of(token.begin(), token.end(), [](char c) {
-            return (c >= '0' && c <= '9') || c == '-';
-        });
+        const bool typeable = std::all_of(
+            token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
         if (token.empty()) {
             continue;
         }
@@ -205,8 +208,8 @@ void TParser::ExpectLine(TCompareMode mode, std::string_view value) {
 std::int32_t TParser::Number(std::string_view value, std::string_view what) const {
     const auto number = ParseNumber(value);
     if (!number) {
-        Fail(LineNo, std::string(what) + ": erwartet eine ganze Zahl, gefunden " + Quoted(value) +
-                         ".");
+        Fail(LineNo,
+             std::string(what) + ": erwartet eine ganze Zahl, gefunden " + Quoted(value) + ".");
     }
     return *number;
 }
@@ -214,18 +217,19 @@ std::int32_t TParser::Number(std::string_view value, std::string_view what) cons
 std::int64_t TParser::Limit(std::string_view value, std::string_view key) const {
     const auto number = ParseNumber(value);
     if (!number || *number < 1) {
-        Fail(LineNo, std::string(key) + ": erwartet eine ganze Zahl ab 1, gefunden " +
-                         Quoted(value) + ".");
+        Fail(LineNo,
+             std::string(key) + ": erwartet eine ganze Zahl ab 1, gefunden " + Quoted(value) + ".");
     }
     return *number;
 }
 
 void TParser::Finish(TTestCase& testCase) const {
     // A case that checks nothing would pass every submission.
-    if (testCase.Compare == TCompareMode::None && testCase.Cells.empty() &&
-        !testCase.Accumulator && testCase.Ending == TEnding::Normal && !EndingGiven) {
+    if (testCase.Compare == TCompareMode::None && testCase.Cells.empty() && !testCase.Accumulator &&
+        testCase.Ending == TEnding::Normal && !EndingGiven) {
         Fail(testCase.Line, "Der Fall " + Quoted(testCase.Name) +
-                                " pr\xFC" "ft nichts; erwartet wird mindestens eine Zeile \x84"
+                                " pr\xFC"
+                                "ft nichts; erwartet wird mindestens eine Zeile \x84"
                                 "Ausgabe:\x93, \x84Protokoll:\x93, \x84Zelle N:\x93, \x84"
                                 "Akku:\x93 oder \x84"
                                 "Ende:\x93.");

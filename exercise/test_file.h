@@ -32,7 +32,7 @@ inline constexpr std::int64_t kDefaultOutputLimit = 10000;
 
 struct TTestCase {
     std::string Name;
-    int Line = 0; // of its header, counted from 1
+    int Line = 0;                    // of its header, counted from 1
     std::vector<std::string> Inputs; // as typed, decimal
     TCompareMode Compare = TCompareMode::None;
     std::vector<std::string> Expected;

@@ -50,22 +50,30 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
     EXPECT_EQ(r.code, kFailed);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "== " + good + "\n"
-              "bestanden: Fall \u201Ezwei positive Zahlen\u201C\n"
-              "bestanden: Fall \u201Enegativ und positiv\u201C\n" +
-                  good + ": 2 von 2 F\u00E4llen bestanden\n\n"
-                  "== " + wrong + "\n"
+              "== " + good +
+                  "\n"
+                  "bestanden: Fall \u201Ezwei positive Zahlen\u201C\n"
+                  "bestanden: Fall \u201Enegativ und positiv\u201C\n" +
+                  good +
+                  ": 2 von 2 F\u00E4llen bestanden\n\n"
+                  "== " +
+                  wrong +
+                  "\n"
                   "FEHLER:    Fall \u201Ezwei positive Zahlen\u201C: Ausgabezeile 2: erwartet "
                   "\u201E42\u201C, erhalten \u201E-8\u201C\n"
                   "FEHLER:    Fall \u201Enegativ und positiv\u201C: Ausgabezeile 2: erwartet "
                   "\u201E0\u201C, erhalten \u201E-10\u201C\n" +
-                  wrong + ": 0 von 2 F\u00E4llen bestanden\n\n"
-                  "== " + broken + "\n"
+                  wrong +
+                  ": 0 von 2 F\u00E4llen bestanden\n\n"
+                  "== " +
+                  broken +
+                  "\n"
                   "Syntaxtest nicht bestanden:\n"
                   "  Fehler [Zeile: 1] end ist keine g\u00FCltige Operation oder  kein passendes "
                   "Argument.\n"
                   "  Fehler [Zeile: 1] end. fehlt.\n" +
-                  broken + ": 0 von 2 F\u00E4llen bestanden\n\n"
+                  broken +
+                  ": 0 von 2 F\u00E4llen bestanden\n\n"
                   "Gesamt: 1 von 3 Programmen vollst\u00E4ndig bestanden, 2 von 6 F\u00E4llen "
                   "bestanden\n");
     EXPECT_EQ(Cli({"test", tests, good}).code, kOk);

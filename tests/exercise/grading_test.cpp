@@ -47,7 +47,8 @@ TEST(Grading, ComparesOutputOrTranscriptCellsAccumulatorAndEnding) {
          "Fall \u201Enegativ und positiv\u201C: Ausgabezeile 2: erwartet \u201E0\u201C, erhalten "
          "\u201E-10\u201C"},
         {kSum, "[Fall: s]\nEingabe: 1 2\nAusgabe: Die Summe ist:\nAusgabe: 3\nAusgabe: Ende\n",
-         "Fall \u201Es\u201C: Ausgabezeile 3: erwartet \u201EEnde\u201C, erhalten keine Zeile mehr"},
+         "Fall \u201Es\u201C: Ausgabezeile 3: erwartet \u201EEnde\u201C, erhalten keine Zeile "
+         "mehr"},
         {kSum, "[Fall: s]\nEingabe: 1 2\nAusgabe: Die Summe ist:\n",
          "Fall \u201Es\u201C: Ausgabezeile 2: erwartet keine Zeile mehr, erhalten \u201E3\u201C"},
         // Blanks and TABs count as one separator; the ends do not count.
@@ -61,8 +62,7 @@ TEST(Grading, ComparesOutputOrTranscriptCellsAccumulatorAndEnding) {
          "Protokoll: 3: add+ 1\t<AC> = 1\nProtokoll: 4: stor 2\nProtokoll: Die Summe ist:\n"
          "Protokoll: 6: writ 2 <Stack[2]> = 1\nProtokoll: --- Programmende ---\nProtokoll:\n",
          "bestanden"},
-        {"lade 0\nprint x\nend.\n",
-         "[Fall: p]\nProtokoll: 1: lade 0 <AC> = 0\nProtokoll: x\n",
+        {"lade 0\nprint x\nend.\n", "[Fall: p]\nProtokoll: 1: lade 0 <AC> = 0\nProtokoll: x\n",
          "Fall \u201Ep\u201C: Protokollzeile 1: erwartet \u201E1: lade 0 <AC> = 0\u201C, erhalten "
          "\u201E0: lade 0 <AC> = 0\u201C"},
         // Cells and accumulator.
@@ -139,7 +139,8 @@ TEST(Grading, AnUnreadableSubmissionFailsWithItsReason) {
         GradeSubmission(dir.File("fehlt.txt"), test::DefaultSyntax(),
                         ParseTestFile("[Fall: a]\nAusgabe: 1\n", "t.test"));
     EXPECT_EQ(result.Status, TSubmissionResult::TStatus::Unreadable);
-    EXPECT_EQ(Cp1252ToUtf8(result.Cases.at(0).Message), "Fall \u201Ea\u201C: Programm nicht lesbar");
+    EXPECT_EQ(Cp1252ToUtf8(result.Cases.at(0).Message),
+              "Fall \u201Ea\u201C: Programm nicht lesbar");
     ASSERT_EQ(result.Messages.size(), 1u);
     EXPECT_NE(result.Messages[0].find("fehlt.txt\" kann nicht gelesen werden"), std::string::npos);
 }

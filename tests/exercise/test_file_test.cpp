@@ -73,17 +73,21 @@ TEST(TestFile, DefaultsHoldWithoutLimits) {
 
 TEST(TestFile, Utf8AndWindows1252AndEveryLineBreakGiveTheSameCases) {
     const std::string utf8 = "[Fall: Gr\u00F6\u00DFe]\nAusgabe: \u201EM\u00FCller\u201C\n";
-    const std::string cp1252 = "[Fall: Gr\xF6\xDF" "e]\r\nAusgabe: \x84M\xFCller\x93\r\n";
+    const std::string cp1252 = "[Fall: Gr\xF6\xDF"
+                               "e]\r\nAusgabe: \x84M\xFCller\x93\r\n";
     const std::string variants[] = {
         utf8,
         "\xEF\xBB\xBF" + utf8,
         cp1252,
-        "[Fall: Gr\xF6\xDF" "e]\rAusgabe: \x84M\xFCller\x93",
+        "[Fall: Gr\xF6\xDF"
+        "e]\rAusgabe: \x84M\xFCller\x93",
     };
     for (const std::string& bytes : variants) {
         const TTestFile file = Parse(bytes);
         ASSERT_EQ(file.Cases.size(), 1u) << bytes;
-        EXPECT_EQ(file.Cases[0].Name, "Gr\xF6\xDF" "e") << bytes;
+        EXPECT_EQ(file.Cases[0].Name, "Gr\xF6\xDF"
+                                      "e")
+            << bytes;
         EXPECT_EQ(file.Cases[0].Expected, std::vector<std::string>{"\x84M\xFCller\x93"}) << bytes;
     }
 }
@@ -98,7 +102,8 @@ TEST(TestFile, MalformedFilesNameFileLineAndWhatWasExpected) {
              "wird mindestens eine Zeile \u201E[Fall: Name]\u201C."},
         {"; nur Kommentar\n\n", "Zeile 2: Die Datei enth\u00E4lt keinen Fall"},
         {"Eingabe: 3\n[Fall: a]\nAusgabe: 3\n",
-         "Zeile 1: Vor dem ersten Fall erwartet \u201E[Fall: Name]\u201C, \u201ESchrittgrenze:\u201C "
+         "Zeile 1: Vor dem ersten Fall erwartet \u201E[Fall: Name]\u201C, "
+         "\u201ESchrittgrenze:\u201C "
          "oder \u201EAusgabegrenze:\u201C, gefunden \u201EEingabe\u201C."},
         {"[Fall: a]\nAusgabe 3\n",
          "Zeile 2: erwartet \u201E[Fall: Name]\u201C oder eine Angabe wie \u201EEingabe:\u201C, "
@@ -145,7 +150,8 @@ TEST(TestFile, MalformedFilesNameFileLineAndWhatWasExpected) {
          "Zeile 1: Der Fall \u201Eleer\u201C pr\u00FCft nichts; erwartet wird mindestens eine "
          "Zeile \u201EAusgabe:\u201C, \u201EProtokoll:\u201C, \u201EZelle N:\u201C, "
          "\u201EAkku:\u201C oder \u201EEnde:\u201C."},
-        {"[Fall: a]\nAusgabe: 1\n[Fall: zuletzt leer]\n", "Zeile 3: Der Fall \u201Ezuletzt leer\u201C pr\u00FCft nichts"},
+        {"[Fall: a]\nAusgabe: 1\n[Fall: zuletzt leer]\n",
+         "Zeile 3: Der Fall \u201Ezuletzt leer\u201C pr\u00FCft nichts"},
         {"[Fall: a]\r\nAusgabe: 1\r\nAusgabe: \xF0\x9F\x98\x80\r\n",
          "Zeile 3: Die Datei ist UTF-8, aber dieses Zeichen gibt es in Windows-1252 nicht"},
     };
