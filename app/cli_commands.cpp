@@ -9,6 +9,7 @@
 #include "quarnel_interpreter.h"
 #include "syntax.h"
 #include "syntax_file_location.h"
+#include "test_command.h"
 #include "text1252.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ constexpr const char* kUsageText =
     "  quarnel32-cli check     [--syntax DATEI] PROGRAMM\n"
     "  quarnel32-cli run       [--syntax DATEI] [--max-steps N] PROGRAMM\n"
     "  quarnel32-cli mnemonics [--syntax DATEI]\n"
+    "  quarnel32-cli test      [--syntax DATEI] [--jobs N] [--format text|csv|json|junit]\n"
+    "                          TESTDATEI PROGRAMM...\n"
     "  quarnel32-cli --help | --version\n";
 
 // Writes Windows-1252 lines to a UTF-8 stream, each ending in "\n". Lines
@@ -232,6 +235,9 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
     if (args.size() == 1 && args[0] == "--version") {
         out << kVersion << '\n';
         return kOk;
+    }
+    if (IsTestCommand(args)) {
+        return RunTestCommand(args, out, err);
     }
     try {
         const Options options = ParseOptions(args);

@@ -1,3 +1,4 @@
+#include "cli_call.h"
 #include "cli_commands.h"
 #include "default_mnemonic_list.h"
 #include "scoped_environment.h"
@@ -12,19 +13,8 @@ namespace quarnel::cli {
 namespace {
 
 using test::TempDir;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result Cli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = Main(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+using Result = test::CliResult;
+using test::Cli;
 
 TEST(Cli, MnemonicsFromAGivenSyntaxFileInUtf8) {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include "common/qt_text.h"
 #include "console/console.h"
 #include "editor/code_editor.h"
+#include "number_syntax.h"
 #include "quarnel_checker.h"
 #include "values/value_view.h"
 
@@ -88,8 +89,35 @@ bool TRunControl::SyntaxTest() {
     return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages);
 }
 
-void TRunControl::CheckSyntax() {
-    SyntaxTest();
+bool TRunControl::CheckSyntax() {
+    return SyntaxTest();
+}
+
+void TRunControl::Replay(const std::vector<std::string>& inputs, const std::string& title) {
+    ResetMachine();
+    FViews.Console->Lines().Add(title);
+    FReplayInputs.assign(inputs.begin(), inputs.end());
+    FReplaying = true;
+    const TFinally stop([this] {
+        // A refused syntax test or an error: the numbers must not reach a
+        // later run.
+        if (!Running()) {
+            FReplaying = false;
+            FReplayInputs.clear();
+        }
+    });
+    Run();
+}
+
+void TRunControl::ResetMachine() {
+    FInterpreter = std::make_unique<TQuarnelInterpreter>(nullptr, FSyntax);
+    ConnectInterpreter();
+    TValueModel& values = *FViews.Values;
+    values.SetAccumulator(0);
+    values.SetInstructionPointer(0);
+    values.SetZeroFlag(false);
+    values.SetSignFlag(false);
+    values.SetCells(FInterpreter->GetStack().Cells());
 }
 
 void TRunControl::Run() {
@@ -165,6 +193,16 @@ void TRunControl::StopForClose() {
 
 void TRunControl::ReadNumber(std::int32_t& value) {
     FlushView();
+    if (FReplaying) {
+        // Shown as if typed, so the console reads as it would by hand.
+        const std::string typed = FReplayInputs.empty() ? std::string() : FReplayInputs.front();
+        if (!FReplayInputs.empty()) {
+            FReplayInputs.pop_front();
+        }
+        FViews.Console->Lines().Add(kPrompt + typed);
+        value = ParseNumber(typed).value_or(0);
+        return;
+    }
     FViews.Console->Lines().Add(kPrompt);
     if (FCloseRequested) {
         // The window is closing: no one is there to answer.
@@ -179,6 +217,8 @@ void TRunControl::ReadNumber(std::int32_t& value) {
 
 void TRunControl::ProgramEnd() {
     SetState(TRunState::Idle);
+    FReplaying = false;
+    FReplayInputs.clear();
     TLineSink& console = FViews.Console->Lines();
     console.Add("--- Programmende ---");
     console.Add("");

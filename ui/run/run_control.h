@@ -12,8 +12,11 @@
 #include <QObject>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QListWidget;
 
@@ -49,10 +52,16 @@ public:
     TQuarnelInterpreter& Interpreter() { return *FInterpreter; }
 
     // The commands. An error escaping them leaves the state as it was before.
-    void CheckSyntax();
+    // CheckSyntax: true when the test passed.
+    bool CheckSyntax();
     void Run();
     void Step();
     void Abort();
+    // Runs the program on a fresh machine (all registers and cells 0, as
+    // grading runs a test case) with the given numbers typed at the
+    // prompts; once they are used up a prompt gets an empty line and reads
+    // 0, as in grading. title: a line the console shows first.
+    void Replay(const std::vector<std::string>& inputs, const std::string& title);
 
     // Writes what the run produced since the last repaint into the widgets.
     void FlushView();
@@ -78,6 +87,7 @@ private:
     // Lets the window breathe during a run: a cheap clock check per line.
     void Pump();
     void ReadNumber(std::int32_t& value);
+    void ResetMachine();
     void ProgramEnd();
 
     TSyntax& FSyntax;
@@ -86,6 +96,10 @@ private:
     TRunState FState = TRunState::Idle;
     bool FExecuting = false;
     bool FCloseRequested = false;
+    // The numbers of a replayed test case still to be typed; only while
+    // FReplaying.
+    bool FReplaying = false;
+    std::deque<std::string> FReplayInputs;
     QElapsedTimer FPumpClock;
     int FLinesSincePump = 0;
     QElapsedTimer FViewClock;

@@ -1,7 +1,7 @@
 #pragma once
 // The states a run of the workbench goes through, and which run commands each
-// state allows. Every enabled state of Run, Syntaxtest, Step and Abort follows
-// from the state alone; a new state is one more row in RunActionsFor.
+// state allows. Every enabled state of Run, Syntaxtest, Step, Abort and Testen
+// follows from the state alone; a new state is one more row in RunActionsFor.
 
 namespace quarnel {
 
@@ -18,6 +18,8 @@ struct TRunActions {
     bool CheckSyntax;
     bool Step;
     bool Abort;
+    // Testing replays a case as a run, so it is allowed exactly when Run is.
+    bool Test() const { return Run; }
 };
 
 TRunActions RunActionsFor(TRunState state);

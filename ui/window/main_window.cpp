@@ -8,6 +8,8 @@
 #include "editor/code_editor.h"
 #include "editor/line_jump.h"
 #include "editor/search_controller.h"
+#include "exercise/test_control.h"
+#include "exercise/test_page.h"
 #include "instruction_set.h"
 #include "run/run_control.h"
 #include "syntax_file_location.h"
@@ -39,6 +41,7 @@ constexpr int kCodePage = 0;
 constexpr int kConsolePage = 1;
 constexpr int kClientWidth = 733;
 constexpr int kClientHeight = 524;
+constexpr int kTestPage = 2;
 
 QString Utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -66,6 +69,9 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     FDocument = new TDocument(FEditor, this);
     FEditActions = new TEditActions(*FActions, FEditor, FConsole, this);
     FSearch = new TSearchController(FEditor, this);
+    FTests = new TTestControl(
+        *FSyntax, *FDocument, FEditor, *FRunControl, FTestPage,
+        [this] { FPages->setCurrentIndex(kTestPage); }, this);
     ConnectActions();
 
     resize(kClientWidth, kClientHeight);
@@ -112,6 +118,8 @@ void TMainWindow::BuildLayout() {
     FPages->setTabPosition(QTabWidget::South);
     FPages->addTab(BuildCodePage(), QStringLiteral("Code"));
     FPages->addTab(BuildConsolePage(), QStringLiteral("Console"));
+    FTestPage = new TTestPage;
+    FPages->addTab(FTestPage, QStringLiteral("Tests"));
 
     FErrorList = new QListWidget;
     FErrorList->setObjectName(QStringLiteral("ErrorList"));
@@ -224,6 +232,7 @@ void TMainWindow::ConnectActions() {
     bind("Run", FRunControl, &TRunControl::Run);
     bind("Step", FRunControl, &TRunControl::Step);
     bind("Abort", FRunControl, &TRunControl::Abort);
+    bind("Test", FTests, &TTestControl::Test);
     bind("ClearConsole", this, &TMainWindow::ClearConsole);
     bind("SwitchPage", this, &TMainWindow::SwitchPage);
     bind("About", this, &TMainWindow::ShowInfo);
@@ -263,6 +272,7 @@ void TMainWindow::ShowRunState(TRunState state) {
     (*FActions)["CheckSyntax"]->setEnabled(allowed.CheckSyntax);
     (*FActions)["Step"]->setEnabled(allowed.Step);
     (*FActions)["Abort"]->setEnabled(allowed.Abort);
+    (*FActions)["Test"]->setEnabled(allowed.Test());
 }
 
 void TMainWindow::ShowStatus() {

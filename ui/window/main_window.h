@@ -28,6 +28,8 @@ class TQuarnelInterpreter;
 class TRunControl;
 class TSearchController;
 class TStatusPanels;
+class TTestControl;
+class TTestPage;
 class TValueModel;
 class TValueView;
 
@@ -51,6 +53,8 @@ public:
     TValueModel* ValueModel() const { return FValueModel; }
     TValueView* ValueView() const { return FValueView; }
     TSearchController* Search() const { return FSearch; }
+    TTestPage* TestPage() const { return FTestPage; }
+    TTestControl& Tests() { return *FTests; }
     QLabel* StatusPanel(int index) const;
     TRunControl& RunControl() { return *FRunControl; }
     TDocument& Document() { return *FDocument; }
@@ -81,6 +85,8 @@ private:
     TDocument* FDocument = nullptr;
     TEditActions* FEditActions = nullptr;
     TStatusPanels* FStatus = nullptr;
+    TTestControl* FTests = nullptr;
+    TTestPage* FTestPage = nullptr;
 
     TCodeEditor* FEditor = nullptr;
     TConsole* FConsole = nullptr;

@@ -1,0 +1,196 @@
+#include "test_command.h"
+
+#include "cli_commands.h"
+#include "executable_dir.h"
+#include "file_io.h"
+#include "grade_report.h"
+#include "number_syntax.h"
+#include "quarnel_interpreter.h"
+#include "submission.h"
+#include "syntax.h"
+#include "text1252.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace quarnel::cli {
+
+namespace {
+
+constexpr const char* kTestUsage =
+    "Aufruf: quarnel32-cli test [--syntax DATEI] [--jobs N] [--format text|csv|json|junit]\n"
+    "                           TESTDATEI PROGRAMM...\n";
+
+bool TakesValue(const std::string& option) {
+    return option == "--syntax" || option == "--jobs" || option == "--format" ||
+           option == "--max-steps";
+}
+
+struct TTestOptions {
+    std::optional<std::string> SyntaxFile;
+    unsigned Jobs = std::max(1u, std::thread::hardware_concurrency());
+    std::string Format = "text";
+    std::string TestFile;
+    std::vector<std::string> Programs;
+};
+
+class TTestUsageError {
+public:
+    std::string Message;
+};
+
+TTestOptions ParseTestOptions(const std::vector<std::string>& args) {
+    TTestOptions options;
+    bool commandSeen = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.starts_with("--")) {
+            if (!TakesValue(arg) || arg == "--max-steps") {
+                throw TTestUsageError{"Unbekannte Option f\xFCr test: " + arg};
+            }
+            if (i + 1 >= args.size()) {
+                throw TTestUsageError{arg + " braucht einen Wert."};
+            }
+            const std::string& value = args[++i];
+            if (arg == "--syntax") {
+                options.SyntaxFile = value;
+            } else if (arg == "--jobs") {
+                const auto jobs = ParseNumber(value);
+                if (!jobs || *jobs < 1 || *jobs > 256) {
+                    throw TTestUsageError{"--jobs braucht eine ganze Zahl von 1 bis 256."};
+                }
+                options.Jobs = static_cast<unsigned>(*jobs);
+            } else {
+                if (value != "text" && value != "csv" && value != "json" && value != "junit") {
+                    throw TTestUsageError{"--format kennt text, csv, json und junit, nicht " +
+                                          value + "."};
+                }
+                options.Format = value;
+            }
+        } else if (!commandSeen) {
+            commandSeen = true; // "test" itself
+        } else if (options.TestFile.empty()) {
+            options.TestFile = arg;
+        } else {
+            options.Programs.push_back(arg);
+        }
+    }
+    if (options.TestFile.empty() || options.Programs.empty()) {
+        throw TTestUsageError{"test braucht eine Testdatei und mindestens ein Programm."};
+    }
+    return options;
+}
+
+// Programs are graded in any order by the workers and reported in the order
+// given. A worker waits when it runs too far ahead of the report, so a slow
+// reader never makes the finished results pile up.
+class TGradingQueue {
+public:
+    TGradingQueue(const TTestOptions& options, const TSyntax& syntax, const TTestFile& tests)
+        : Options(options), Syntax(syntax), Tests(tests),
+          Window(4 * static_cast<std::size_t>(options.Jobs)) {}
+
+    void Work() {
+        for (;;) {
+            const std::size_t index = Next++;
+            if (index >= Options.Programs.size()) {
+                return;
+            }
+            {
+                std::unique_lock lock(Mutex);
+                Changed.wait(lock, [&] { return index < Reported + Window; });
+            }
+            TSubmissionResult result = GradeSubmission(Options.Programs[index], Syntax, Tests);
+            std::lock_guard lock(Mutex);
+            Done.emplace(index, std::move(result));
+            Changed.notify_all();
+        }
+    }
+
+    TSubmissionResult Take(std::size_t index) {
+        std::unique_lock lock(Mutex);
+        Changed.wait(lock, [&] { return Done.contains(index); });
+        TSubmissionResult result = std::move(Done.at(index));
+        Done.erase(index);
+        Reported = index + 1;
+        Changed.notify_all();
+        return result;
+    }
+
+private:
+    const TTestOptions& Options;
+    const TSyntax& Syntax;
+    const TTestFile& Tests;
+    const std::size_t Window;
+    std::atomic<std::size_t> Next = 0;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::map<std::size_t, TSubmissionResult> Done;
+    std::size_t Reported = 0;
+};
+
+int Grade(const TTestOptions& options, std::ostream& out) {
+    TSyntax syntax;
+    if (options.SyntaxFile) {
+        RequireExistingFile(*options.SyntaxFile);
+        syntax.LoadFromFile(*options.SyntaxFile);
+    } else {
+        syntax.LoadFromFile(ExecutableDir() + "Syntax.ini");
+    }
+    // An impossible stack size is the teacher's set-up, not a failed program.
+    TQuarnelInterpreter probe(nullptr, syntax);
+    const TTestFile tests = ReadTestFile(options.TestFile);
+
+    const auto report = MakeGradeReport(options.Format, out);
+    report->Begin(options.TestFile, tests);
+    TGradingQueue queue(options, syntax, tests);
+    const unsigned workers =
+        std::min<unsigned>(options.Jobs, static_cast<unsigned>(options.Programs.size()));
+    std::vector<std::jthread> threads;
+    for (unsigned i = 0; i < workers; ++i) {
+        threads.emplace_back([&queue] { queue.Work(); });
+    }
+    TGradeTotals totals;
+    for (std::size_t i = 0; i < options.Programs.size(); ++i) {
+        const TSubmissionResult result = queue.Take(i);
+        totals.Count(result);
+        report->Program(options.Programs[i], result);
+    }
+    report->End(totals);
+    return totals.ProgramsPassed == totals.Programs ? kOk : kFailed;
+}
+
+} // namespace
+
+bool IsTestCommand(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (TakesValue(args[i])) {
+            ++i;
+        } else if (!args[i].starts_with("--")) {
+            return args[i] == "test";
+        }
+    }
+    return false;
+}
+
+int RunTestCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        return Grade(ParseTestOptions(args), out);
+    } catch (const TTestUsageError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << '\n' << kTestUsage;
+    } catch (const TTestFileError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+    } catch (const TFileError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+    } catch (const TStackSizeError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+    }
+    return kUsage;
+}
+
+} // namespace quarnel::cli

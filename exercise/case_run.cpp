@@ -1,0 +1,226 @@
+#include "case_run.h"
+
+#include "number_syntax.h"
+#include "quarnel_interpreter.h"
+#include "text1252.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "\x84" + std::string(text) + "\x93";
+}
+
+// The console of one case. It keeps the lines the case compares and the
+// last console line, which names the failure when a command fails.
+class TCaseConsole : public TLineSink {
+public:
+    explicit TCaseConsole(const TTestCase& testCase)
+        : Case(testCase),
+          // Enough lines to find the first difference, and no more than the
+          // output limit beyond that: a traced endless loop is long.
+          TranscriptCap(std::max<std::size_t>(testCase.Expected.size() + 1,
+                                              static_cast<std::size_t>(testCase.OutputLimit))) {}
+
+    void Add(std::string_view text) override {
+        Transcript(text);
+        LastLine.assign(text);
+    }
+
+    void Transcript(std::string_view text) {
+        if (Case.Compare == TCompareMode::Transcript && Actual.size() < TranscriptCap) {
+            Actual.emplace_back(text);
+        }
+    }
+
+    // A line of the program's own output; false once the limit is passed.
+    bool Output(std::string_view text) {
+        if (++OutputLines > Case.OutputLimit) {
+            OutputLimitReached = true;
+            return false;
+        }
+        if (Case.Compare != TCompareMode::Transcript) {
+            Actual.emplace_back(text);
+        }
+        return true;
+    }
+
+    const TTestCase& Case;
+    std::vector<std::string> Actual;
+    std::string LastLine;
+    bool OutputLimitReached = false;
+
+private:
+    std::size_t TranscriptCap;
+    std::int64_t OutputLines = 0;
+};
+
+// The interpreter with the two commands that make up a program's output
+// reported to the case's console as well.
+class TCaseMachine final : public TQuarnelInterpreter {
+public:
+    TCaseMachine(TSyntax& syntax, TCaseConsole& console)
+        : TQuarnelInterpreter(nullptr, syntax), Console(console) {}
+
+    bool DoPrint(TLineSink& output, const std::string& text) override {
+        const bool result = TQuarnelInterpreter::DoPrint(output, text);
+        if (result && !Console.Output(text)) {
+            AbortRequested = true;
+        }
+        return result;
+    }
+
+    bool DoWriteInt(TLineSink& output, std::int32_t n) override {
+        const bool result = TQuarnelInterpreter::DoWriteInt(output, n);
+        if (result && !Console.Output(std::to_string(GetStack().GetItem(n)))) {
+            AbortRequested = true;
+        }
+        return result;
+    }
+
+private:
+    TCaseConsole& Console;
+};
+
+std::string EndingText(TEnding ending, const TTestCase& testCase, const std::string& lastLine) {
+    switch (ending) {
+    case TEnding::Normal:
+        return "normales Ende";
+    case TEnding::Failure:
+        return lastLine.starts_with("Fehler") ? "Abbruch mit Fehler " + Quoted(lastLine)
+                                              : "Abbruch mit Fehler";
+    case TEnding::StepLimit:
+        return "Schrittgrenze (" + std::to_string(testCase.StepLimit) + " Schritte)";
+    case TEnding::OutputLimit:
+        return "Ausgabegrenze";
+    }
+    return {};
+}
+
+std::string FirstLineDifference(const TTestCase& testCase, const std::vector<std::string>& actual) {
+    const char* what =
+        testCase.Compare == TCompareMode::Transcript ? "Protokollzeile " : "Ausgabezeile ";
+    const auto& expected = testCase.Expected;
+    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        const std::string head = what + std::to_string(i + 1) + ": erwartet ";
+        if (i >= actual.size()) {
+            return head + Quoted(NormalizeBlanks(expected[i])) + ", erhalten keine Zeile mehr";
+        }
+        if (i >= expected.size()) {
+            return head + "keine Zeile mehr, erhalten " + Quoted(NormalizeBlanks(actual[i]));
+        }
+        const std::string want = NormalizeBlanks(expected[i]);
+        const std::string got = NormalizeBlanks(actual[i]);
+        if (want != got) {
+            return head + Quoted(want) + ", erhalten " + Quoted(got);
+        }
+    }
+    return {};
+}
+
+std::string FirstStateDifference(const TTestCase& testCase, const TQuarnelInterpreter& machine) {
+    const TQuarnelStack& stack = machine.GetStack();
+    for (const auto& [index, value] : testCase.Cells) {
+        const std::string head =
+            "Zelle " + std::to_string(index) + ": erwartet " + std::to_string(value);
+        if (index >= stack.Count()) {
+            return head + ", aber der Stack hat nur " + std::to_string(stack.Count()) + " Zellen";
+        }
+        if (stack.GetItem(index) != value) {
+            return head + ", erhalten " + std::to_string(stack.GetItem(index));
+        }
+    }
+    if (testCase.Accumulator && *testCase.Accumulator != machine.GetAccumulator()) {
+        return "Akku: erwartet " + std::to_string(*testCase.Accumulator) + ", erhalten " +
+               std::to_string(machine.GetAccumulator());
+    }
+    return {};
+}
+
+} // namespace
+
+std::string NormalizeBlanks(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (char c : TrimView(text)) {
+        const bool blank = c == ' ' || c == '\t';
+        if (!blank) {
+            result.push_back(c);
+        } else if (!result.empty() && result.back() != ' ') {
+            result.push_back(' ');
+        }
+    }
+    return result;
+}
+
+TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCase& testCase) {
+    TCaseConsole console(testCase);
+    TCaseMachine machine(syntax, console);
+    std::size_t nextInput = 0;
+    machine.OnReadInt = [&](TQuarnelInterpreter&, std::int32_t& value) {
+        // Too few inputs: the prompt gets an empty line, as on the console.
+        if (nextInput >= testCase.Inputs.size()) {
+            console.Add(kReadPrompt);
+            value = 0;
+            return;
+        }
+        const std::string& typed = testCase.Inputs[nextInput++];
+        console.Add(kReadPrompt + typed);
+        value = ParseNumber(typed).value_or(0);
+    };
+    std::int64_t steps = 0;
+    machine.ProcessMessages = [&](TQuarnelInterpreter& sender) {
+        if (++steps >= testCase.StepLimit) {
+            sender.AbortRequested = true;
+        }
+    };
+    // Not a console line of its own for LastLine: that names the failure.
+    machine.OnProgramEnd = [&](TQuarnelInterpreter&) {
+        console.Transcript("--- Programmende ---");
+    };
+    machine.SetSource(program);
+    machine.Execute(console);
+
+    TCaseResult result;
+    switch (machine.GetEndReason()) {
+    case TQuarnelInterpreter::TEndReason::Failure:
+        result.Ending = TEnding::Failure;
+        break;
+    case TQuarnelInterpreter::TEndReason::Abort:
+        result.Ending = TEnding::StepLimit;
+        break;
+    case TQuarnelInterpreter::TEndReason::None:
+    case TQuarnelInterpreter::TEndReason::End:
+    case TQuarnelInterpreter::TEndReason::PastLastLine:
+        result.Ending = TEnding::Normal;
+        break;
+    }
+    if (console.OutputLimitReached) {
+        result.Ending = TEnding::OutputLimit;
+    }
+
+    std::string difference;
+    if (result.Ending == TEnding::OutputLimit) {
+        difference = "Ausgabegrenze erreicht: mehr als " + std::to_string(testCase.OutputLimit) +
+                     " Ausgabezeilen";
+    } else if (result.Ending != testCase.Ending) {
+        difference = "Programmende: erwartet " + EndingText(testCase.Ending, testCase, {}) +
+                     ", erhalten " + EndingText(result.Ending, testCase, console.LastLine);
+    } else if (testCase.Compare != TCompareMode::None) {
+        difference = FirstLineDifference(testCase, console.Actual);
+    }
+    if (difference.empty()) {
+        difference = FirstStateDifference(testCase, machine);
+    }
+    result.Passed = difference.empty();
+    if (!result.Passed) {
+        result.Message = "Fall " + Quoted(testCase.Name) + ": " + difference;
+    }
+    result.Actual = std::move(console.Actual);
+    return result;
+}
+
+} // namespace quarnel

@@ -1,0 +1,40 @@
+#pragma once
+// Runs one test case against a program on a fresh machine and finds the
+// first difference from what the case expects.
+
+#include "test_file.h"
+#include "text_line_list.h"
+
+#include <string>
+#include <vector>
+
+namespace quarnel {
+
+class TSyntax;
+
+struct TCaseResult {
+    bool Passed = false;
+    // The first difference, German and Windows-1252, beginning with
+    // "Fall „name“: "; empty for a passed case.
+    std::string Message;
+    TEnding Ending = TEnding::Normal;
+    // What the case compares, as the program produced it: the output lines,
+    // or the console lines for a transcript case. Cut off after the output
+    // limit.
+    std::vector<std::string> Actual;
+};
+
+// The console's prompt, as the workbench writes it before a read.
+inline constexpr const char* kReadPrompt = "Bitte geben Sie eine Zahl ein: ";
+
+// The program must have passed the syntax test. Registers and cells start
+// at 0 for every case, so cases never depend on each other. Throws
+// TStackSizeError when the syntax's stack size cannot be a stack.
+TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCase& testCase);
+
+// Two lines count as equal when they differ only in blanks and TABs at the
+// ends or in the length of a run of them: teachers type expected lines by
+// hand, and trace lines hold TABs.
+std::string NormalizeBlanks(std::string_view text);
+
+} // namespace quarnel

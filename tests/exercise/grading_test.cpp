@@ -1,0 +1,149 @@
+#include "submission.h"
+
+#include "default_syntax.h"
+#include "line_text.h"
+#include "quarnel_stack.h"
+#include "temp_dir.h"
+#include "text1252.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+TTextLineList Program(std::string_view text) {
+    TTextLineList lines;
+    SplitLines(text, lines);
+    return lines;
+}
+
+TSubmissionResult Grade(std::string_view program, std::string_view tests) {
+    return GradeProgram(Program(program), test::DefaultSyntax(), ParseTestFile(tests, "t.test"));
+}
+
+// The first case's message in UTF-8, or "bestanden".
+std::string Verdict(std::string_view program, std::string_view tests) {
+    const TSubmissionResult result = Grade(program, tests);
+    const TCaseResult& first = result.Cases.at(0);
+    EXPECT_EQ(first.Passed, first.Message.empty());
+    return first.Passed ? "bestanden" : Cp1252ToUtf8(first.Message);
+}
+
+constexpr const char* kSum = "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nprint Die Summe ist:\n"
+                             "writ 2\nend.\n";
+
+TEST(Grading, ComparesOutputOrTranscriptCellsAccumulatorAndEnding) {
+    struct Case {
+        const char* program;
+        const char* tests;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        // Output: print texts and written values only, whatever the line numbers.
+        {kSum, "[Fall: s]\nEingabe: 17 25\nAusgabe: Die Summe ist:\nAusgabe: 42\n", "bestanden"},
+        {"data 0\nread 0\nread 1\nlade 0\nadd+ 1\nstor 2\nprint Die Summe ist:\nwrit 2\nend.\n",
+         "[Fall: s]\nEingabe: 17 25\nAusgabe: Die Summe ist:\nAusgabe: 42\n", "bestanden"},
+        {kSum, "[Fall: negativ und positiv]\nEingabe: -5 -5\nAusgabe: Die Summe ist:\nAusgabe: 0\n",
+         "Fall \u201Enegativ und positiv\u201C: Ausgabezeile 2: erwartet \u201E0\u201C, erhalten "
+         "\u201E-10\u201C"},
+        {kSum, "[Fall: s]\nEingabe: 1 2\nAusgabe: Die Summe ist:\nAusgabe: 3\nAusgabe: Ende\n",
+         "Fall \u201Es\u201C: Ausgabezeile 3: erwartet \u201EEnde\u201C, erhalten keine Zeile "
+         "mehr"},
+        {kSum, "[Fall: s]\nEingabe: 1 2\nAusgabe: Die Summe ist:\n",
+         "Fall \u201Es\u201C: Ausgabezeile 2: erwartet keine Zeile mehr, erhalten \u201E3\u201C"},
+        // Blanks and TABs count as one separator; the ends do not count.
+        {"print a  \t b\nend.\n", "[Fall: s]\nAusgabe:   a b\n", "bestanden"},
+        // Too few inputs: the prompt reads 0.
+        {kSum, "[Fall: s]\nEingabe: 8\nAusgabe: Die Summe ist:\nAusgabe: 8\n", "bestanden"},
+        // Transcript: every console line, trace lines and the prompts included.
+        {kSum,
+         "[Fall: p]\nEingabe: 1\nProtokoll: Bitte geben Sie eine Zahl ein: 1\n"
+         "Protokoll: Bitte geben Sie eine Zahl ein:\nProtokoll: 2: lade 0 <AC> = 1\n"
+         "Protokoll: 3: add+ 1\t<AC> = 1\nProtokoll: 4: stor 2\nProtokoll: Die Summe ist:\n"
+         "Protokoll: 6: writ 2 <Stack[2]> = 1\nProtokoll: --- Programmende ---\nProtokoll:\n",
+         "bestanden"},
+        {"lade 0\nprint x\nend.\n", "[Fall: p]\nProtokoll: 1: lade 0 <AC> = 0\nProtokoll: x\n",
+         "Fall \u201Ep\u201C: Protokollzeile 1: erwartet \u201E1: lade 0 <AC> = 0\u201C, erhalten "
+         "\u201E0: lade 0 <AC> = 0\u201C"},
+        // Cells and accumulator.
+        {kSum, "[Fall: z]\nEingabe: 2 3\nZelle 2: 5\nZelle 0: 2\nAkku: 5\n", "bestanden"},
+        {kSum, "[Fall: z]\nEingabe: 2 3\nZelle 2: 6\n",
+         "Fall \u201Ez\u201C: Zelle 2: erwartet 6, erhalten 5"},
+        {kSum, "[Fall: z]\nEingabe: 2 3\nAkku: -5\n",
+         "Fall \u201Ez\u201C: Akku: erwartet -5, erhalten 5"},
+        {kSum, "[Fall: z]\nZelle 32: 0\n",
+         "Fall \u201Ez\u201C: Zelle 32: erwartet 0, aber der Stack hat nur 32 Zellen"},
+        // Endings.
+        {"data 0\nstor 1\ndiv/ 1\nend.\n", "[Fall: f]\nEnde: Fehler\n", "bestanden"},
+        {"data 0\nstor 1\ndiv/ 1\nend.\n", "[Fall: f]\nAkku: 0\n",
+         "Fall \u201Ef\u201C: Programmende: erwartet normales Ende, erhalten Abbruch mit Fehler "
+         "\u201EFehler: Division durch 0. Programm angehalten.\u201C"},
+        {"end.\n", "[Fall: f]\nEnde: Fehler\n",
+         "Fall \u201Ef\u201C: Programmende: erwartet Abbruch mit Fehler, erhalten normales Ende"},
+        // A jump past the last line ends the program as end. does.
+        {"data 1\ngoto 9\nend.\n", "[Fall: hinaus]\nAkku: 1\n", "bestanden"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Verdict(c.program, c.tests), c.verdict) << c.program << "\n" << c.tests;
+    }
+}
+
+TEST(Grading, StepAndOutputLimitsStopEndlessPrograms) {
+    const char* spin = ":l\ngoto :l\nend.\n";
+    const char* chatter = ":l\nprint x\ngoto :l\nend.\n";
+    EXPECT_EQ(Verdict(spin, "[Fall: e]\nAusgabe: x\n"),
+              "Fall \u201Ee\u201C: Programmende: erwartet normales Ende, erhalten Schrittgrenze "
+              "(100000 Schritte)");
+    EXPECT_EQ(Verdict(spin, "Schrittgrenze: 50\n[Fall: e]\nEnde: Schrittgrenze\n"), "bestanden");
+    EXPECT_EQ(Verdict(chatter, "[Fall: e]\nAusgabe: x\n"),
+              "Fall \u201Ee\u201C: Ausgabegrenze erreicht: mehr als 10000 Ausgabezeilen");
+    // The limit itself is allowed, one line more is not; and the output kept
+    // stops at the limit.
+    const char* three = "print a\nprint b\nprint c\nend.\n";
+    EXPECT_EQ(Verdict(three, "[Fall: g]\nAusgabegrenze: 3\nEnde: normal\n"), "bestanden");
+    const TSubmissionResult over = Grade(three, "[Fall: g]\nAusgabegrenze: 2\nEnde: normal\n");
+    EXPECT_EQ(over.Cases[0].Ending, TEnding::OutputLimit);
+    EXPECT_EQ(over.Cases[0].Actual, (std::vector<std::string>{"a", "b"}));
+    // A step limit that the program's last line reaches exactly is no limit.
+    EXPECT_EQ(Verdict("data 1\nend.\n", "[Fall: g]\nSchrittgrenze: 2\nAkku: 1\n"), "bestanden");
+    EXPECT_EQ(Verdict("data 1\ndata 2\nend.\n", "[Fall: g]\nSchrittgrenze: 2\nAkku: 1\n"),
+              "Fall \u201Eg\u201C: Programmende: erwartet normales Ende, erhalten Schrittgrenze "
+              "(2 Schritte)");
+}
+
+TEST(Grading, CasesStartOnAFreshMachine) {
+    // Cells carry over in the workbench, never from one case to the next.
+    const char* accumulate = "lade 5\nadd+ 6\nstor 5\ndata 1\nstor 6\nwrit 5\nend.\n";
+    const TSubmissionResult result =
+        Grade(accumulate, "[Fall: a]\nAusgabe: 0\n[Fall: b]\nAusgabe: 0\n");
+    EXPECT_TRUE(result.AllPassed());
+}
+
+TEST(Grading, SyntaxErrorsAndEmptyProgramsFailEveryCase) {
+    const char* tests = "[Fall: a]\nAusgabe: 1\n[Fall: b]\nEnde: Fehler\n";
+    for (const char* program : {"lade 0\nfoo 3\nend.\n", "", "\n\n", "; nur Kommentar\n"}) {
+        const TSubmissionResult result = Grade(program, tests);
+        EXPECT_EQ(result.Status, TSubmissionResult::TStatus::SyntaxError) << program;
+        EXPECT_EQ(result.PassedCount(), 0) << program;
+        ASSERT_EQ(result.Cases.size(), 2u);
+        EXPECT_EQ(Cp1252ToUtf8(result.Cases[1].Message),
+                  "Fall \u201Eb\u201C: Syntaxtest nicht bestanden");
+        ASSERT_FALSE(result.Messages.empty());
+        EXPECT_TRUE(result.Messages.front().starts_with("Fehler [Zeile: ")) << program;
+    }
+}
+
+TEST(Grading, AnUnreadableSubmissionFailsWithItsReason) {
+    test::TempDir dir;
+    const TSubmissionResult result =
+        GradeSubmission(dir.File("fehlt.txt"), test::DefaultSyntax(),
+                        ParseTestFile("[Fall: a]\nAusgabe: 1\n", "t.test"));
+    EXPECT_EQ(result.Status, TSubmissionResult::TStatus::Unreadable);
+    EXPECT_EQ(Cp1252ToUtf8(result.Cases.at(0).Message),
+              "Fall \u201Ea\u201C: Programm nicht lesbar");
+    ASSERT_EQ(result.Messages.size(), 1u);
+    EXPECT_NE(result.Messages[0].find("fehlt.txt\" kann nicht gelesen werden"), std::string::npos);
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,167 @@
+#include "test_file.h"
+
+#include "text1252.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+TTestFile Parse(std::string_view bytes) {
+    return ParseTestFile(bytes, "a.test");
+}
+
+// The message of a malformed file, as UTF-8 for readable comparisons.
+std::string ErrorOf(std::string_view bytes) {
+    try {
+        Parse(bytes);
+    } catch (const TTestFileError& e) {
+        return Cp1252ToUtf8(e.what());
+    }
+    return "(kein Fehler)";
+}
+
+TEST(TestFile, ReadsEveryKindOfEntry) {
+    const TTestFile file = Parse("; Aufgabe 3\n"
+                                 "Schrittgrenze: 500\n"
+                                 "[Fall: zwei positive Zahlen]\n"
+                                 "Eingabe: 17  25\n"
+                                 "eingabe: -3 ; Kommentar\n"
+                                 "Ausgabe: Die Summe ist:\n"
+                                 "Ausgabe:\n"
+                                 "Zelle 2: 42\n"
+                                 "Zelle $A: -1\n"
+                                 "Akku: 42\n"
+                                 "Ende: Fehler\n"
+                                 "Ausgabegrenze: 7\n"
+                                 "  [ Fall :  zweiter ]  \n"
+                                 "Protokoll: 8: data 42\t<AC> = 42\n"
+                                 "Protokoll: --- Programmende ---\n"
+                                 "Protokoll:\n"
+                                 "Protokoll:\n"
+                                 "Schrittgrenze: 9\n");
+    ASSERT_EQ(file.Cases.size(), 2u);
+    const TTestCase& first = file.Cases[0];
+    EXPECT_EQ(first.Name, "zwei positive Zahlen");
+    EXPECT_EQ(first.Line, 3);
+    EXPECT_EQ(first.Inputs, (std::vector<std::string>{"17", "25", "-3"}));
+    EXPECT_EQ(first.Compare, TCompareMode::Output);
+    EXPECT_EQ(first.Expected, (std::vector<std::string>{"Die Summe ist:", ""}));
+    EXPECT_EQ(first.Cells, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 42}, {10, -1}}));
+    EXPECT_EQ(first.Accumulator, 42);
+    EXPECT_EQ(first.Ending, TEnding::Failure);
+    EXPECT_EQ(first.StepLimit, 500);
+    EXPECT_EQ(first.OutputLimit, 7);
+
+    const TTestCase& second = file.Cases[1];
+    EXPECT_EQ(second.Name, "zweiter");
+    EXPECT_EQ(second.Compare, TCompareMode::Transcript);
+    // Trailing empty console lines never decide a case.
+    EXPECT_EQ(second.Expected,
+              (std::vector<std::string>{"8: data 42\t<AC> = 42", "--- Programmende ---"}));
+    EXPECT_EQ(second.Ending, TEnding::Normal);
+    EXPECT_EQ(second.StepLimit, 9);
+    EXPECT_EQ(second.OutputLimit, kDefaultOutputLimit);
+}
+
+TEST(TestFile, DefaultsHoldWithoutLimits) {
+    const TTestFile file = Parse("[Fall: a]\nEnde: Schrittgrenze\n");
+    EXPECT_EQ(file.Cases[0].StepLimit, kDefaultStepLimit);
+    EXPECT_EQ(file.Cases[0].OutputLimit, kDefaultOutputLimit);
+    EXPECT_EQ(file.Cases[0].Ending, TEnding::StepLimit);
+}
+
+TEST(TestFile, Utf8AndWindows1252AndEveryLineBreakGiveTheSameCases) {
+    const std::string utf8 = "[Fall: Gr\u00F6\u00DFe]\nAusgabe: \u201EM\u00FCller\u201C\n";
+    const std::string cp1252 = "[Fall: Gr\xF6\xDF"
+                               "e]\r\nAusgabe: \x84M\xFCller\x93\r\n";
+    const std::string variants[] = {
+        utf8,
+        "\xEF\xBB\xBF" + utf8,
+        cp1252,
+        "[Fall: Gr\xF6\xDF"
+        "e]\rAusgabe: \x84M\xFCller\x93",
+    };
+    for (const std::string& bytes : variants) {
+        const TTestFile file = Parse(bytes);
+        ASSERT_EQ(file.Cases.size(), 1u) << bytes;
+        EXPECT_EQ(file.Cases[0].Name, "Gr\xF6\xDF"
+                                      "e")
+            << bytes;
+        EXPECT_EQ(file.Cases[0].Expected, std::vector<std::string>{"\x84M\xFCller\x93"}) << bytes;
+    }
+}
+
+TEST(TestFile, MalformedFilesNameFileLineAndWhatWasExpected) {
+    struct Case {
+        const char* bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "Testdatei \u201Ea.test\u201C, Zeile 1: Die Datei enth\u00E4lt keinen Fall; erwartet "
+             "wird mindestens eine Zeile \u201E[Fall: Name]\u201C."},
+        {"; nur Kommentar\n\n", "Zeile 2: Die Datei enth\u00E4lt keinen Fall"},
+        {"Eingabe: 3\n[Fall: a]\nAusgabe: 3\n",
+         "Zeile 1: Vor dem ersten Fall erwartet \u201E[Fall: Name]\u201C, "
+         "\u201ESchrittgrenze:\u201C "
+         "oder \u201EAusgabegrenze:\u201C, gefunden \u201EEingabe\u201C."},
+        {"[Fall: a]\nAusgabe 3\n",
+         "Zeile 2: erwartet \u201E[Fall: Name]\u201C oder eine Angabe wie \u201EEingabe:\u201C, "
+         "\u201EAusgabe:\u201C, \u201EProtokoll:\u201C, \u201EZelle N:\u201C, \u201EAkku:\u201C, "
+         "\u201EEnde:\u201C, \u201ESchrittgrenze:\u201C oder \u201EAusgabegrenze:\u201C, gefunden "
+         "\u201EAusgabe 3\u201C."},
+        {"[Fall: a]\nFarbe: rot\n", "gefunden \u201EFarbe\u201C."},
+        {"[Fall: ]\n", "Zeile 1: erwartet \u201E[Fall: Name]\u201C mit einem Namen, gefunden "
+                       "\u201E[Fall: ]\u201C."},
+        {"[Test: a]\n", "Zeile 1: erwartet \u201E[Fall: Name]\u201C mit einem Namen"},
+        {"[Fall: a\n", "Zeile 1: erwartet \u201E[Fall: Name]\u201C mit einem Namen"},
+        {"[Fall: a]\nAusgabe: 1\n[Fall: a]\nAusgabe: 1\n",
+         "Zeile 3: Den Fall \u201Ea\u201C gibt es schon in Zeile 1; jeder Fall braucht einen "
+         "eigenen Namen."},
+        {"[Fall: a]\nEingabe: 1 zwei\n",
+         "Zeile 2: Eingabe: erwartet ganze Zahlen wie 17 oder -5, durch Leerzeichen getrennt, "
+         "gefunden \u201Ezwei\u201C."},
+        {"[Fall: a]\nEingabe: $10\n", "gefunden \u201E$10\u201C."},
+        {"[Fall: a]\nEingabe: 2147483648\n", "gefunden \u201E2147483648\u201C."},
+        {"[Fall: a]\nEingabe: -\n", "gefunden \u201E-\u201C."},
+        {"[Fall: a]\nAusgabe: 1\nProtokoll: 1\n",
+         "Zeile 3: Ein Fall vergleicht entweder \u201EAusgabe:\u201C oder \u201EProtokoll:\u201C, "
+         "nicht beides."},
+        {"[Fall: a]\nZelle x: 1\n",
+         "Zeile 2: erwartet \u201EZelle N:\u201C mit einer Zellennummer ab 0, gefunden "
+         "\u201EZelle x\u201C."},
+        {"[Fall: a]\nZelle -1: 1\n", "Zellennummer ab 0"},
+        {"[Fall: a]\nZelle 1: eins\n",
+         "Zeile 2: Zelle: erwartet eine ganze Zahl, gefunden \u201Eeins\u201C."},
+        {"[Fall: a]\nZelle 1: 1\nZelle 1: 2\n",
+         "Zeile 3: Zelle 1 ist in diesem Fall schon angegeben."},
+        {"[Fall: a]\nAkku: 1\nAkku: 2\n", "Zeile 3: Der Akku ist in diesem Fall schon angegeben."},
+        {"[Fall: a]\nAkku:\n", "Zeile 2: Akku: erwartet eine ganze Zahl, gefunden \u201E\u201C."},
+        {"[Fall: a]\nEnde: irgendwie\n",
+         "Zeile 2: Ende: erwartet \u201Enormal\u201C, \u201EFehler\u201C oder "
+         "\u201ESchrittgrenze\u201C, gefunden \u201Eirgendwie\u201C."},
+        {"[Fall: a]\nEnde: normal\nEnde: Fehler\n",
+         "Zeile 3: Das Ende ist in diesem Fall schon angegeben."},
+        {"[Fall: a]\nSchrittgrenze: 0\n",
+         "Zeile 2: Schrittgrenze: erwartet eine ganze Zahl ab 1, gefunden \u201E0\u201C."},
+        {"Ausgabegrenze: viele\n[Fall: a]\n",
+         "Zeile 1: Ausgabegrenze: erwartet eine ganze Zahl ab 1, gefunden \u201Eviele\u201C."},
+        {"[Fall: leer]\nEingabe: 1\n[Fall: b]\nAusgabe: 1\n",
+         "Zeile 1: Der Fall \u201Eleer\u201C pr\u00FCft nichts; erwartet wird mindestens eine "
+         "Zeile \u201EAusgabe:\u201C, \u201EProtokoll:\u201C, \u201EZelle N:\u201C, "
+         "\u201EAkku:\u201C oder \u201EEnde:\u201C."},
+        {"[Fall: a]\nAusgabe: 1\n[Fall: zuletzt leer]\n",
+         "Zeile 3: Der Fall \u201Ezuletzt leer\u201C pr\u00FCft nichts"},
+        {"[Fall: a]\r\nAusgabe: 1\r\nAusgabe: \xF0\x9F\x98\x80\r\n",
+         "Zeile 3: Die Datei ist UTF-8, aber dieses Zeichen gibt es in Windows-1252 nicht"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = ErrorOf(c.bytes);
+        EXPECT_NE(message.find(c.message), std::string::npos)
+            << "file: " << c.bytes << "\nmessage: " << message;
+        EXPECT_TRUE(message.starts_with("Testdatei \u201Ea.test\u201C, Zeile ")) << message;
+    }
+}
+
+} // namespace
+} // namespace quarnel

@@ -1,0 +1,128 @@
+#include "exercise/test_control.h"
+
+#include "common/qt_text.h"
+#include "document/document.h"
+#include "editor/code_editor.h"
+#include "exercise/test_page.h"
+#include "file_io.h"
+#include "run/run_control.h"
+#include "submission.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace quarnel {
+
+namespace {
+
+// Keyed by the program's full path; base64 keeps the slashes of the path
+// from turning into settings groups.
+QString SettingsKey(const QString& program) {
+    return QStringLiteral("Testdateien/") +
+           QString::fromLatin1(QFileInfo(program).absoluteFilePath().toUtf8().toBase64(
+               QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString Remembered(const QString& program) {
+    return QSettings(QStringLiteral("Quarnel32"), QStringLiteral("Quarnel32"))
+        .value(SettingsKey(program))
+        .toString();
+}
+
+void Remember(const QString& program, const QString& testFile) {
+    QSettings(QStringLiteral("Quarnel32"), QStringLiteral("Quarnel32"))
+        .setValue(SettingsKey(program), testFile);
+}
+
+} // namespace
+
+std::function<std::optional<QString>(QWidget*)> TTestControl::ChooseTestFile =
+    [](QWidget* parent) -> std::optional<QString> {
+    const QString path =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Testdatei wählen"), {},
+                                     QStringLiteral("Testdateien (*%1);;Alle Dateien (*)")
+                                         .arg(QLatin1String(kTestFileExtension)),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+};
+
+TTestControl::TTestControl(TSyntax& syntax, TDocument& document, TCodeEditor* editor,
+                           TRunControl& run, TTestPage* page, std::function<void()> showPage,
+                           QWidget* window)
+    : QObject(window), FSyntax(syntax), FDocument(document), FEditor(editor), FRun(run),
+      FPage(page), FShowPage(std::move(showPage)), FWindow(window) {
+    connect(page, &TTestPage::replayRequested, this, &TTestControl::Replay);
+}
+
+QString TTestControl::TestFileFor(const QString& program) {
+    if (program.isEmpty()) {
+        return {};
+    }
+    const QFileInfo info(program);
+    const QString beside =
+        info.dir().filePath(info.completeBaseName() + QLatin1String(kTestFileExtension));
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    const QString chosen = Remembered(program);
+    return !chosen.isEmpty() && QFileInfo::exists(chosen) ? chosen : QString();
+}
+
+QString TTestControl::ChooseAndRemember(const QString& program) {
+    const std::optional<QString> chosen = ChooseTestFile(FWindow);
+    if (!chosen || chosen->isEmpty()) {
+        return {};
+    }
+    if (!program.isEmpty()) {
+        Remember(program, QFileInfo(*chosen).absoluteFilePath());
+    }
+    return *chosen;
+}
+
+void TTestControl::Test() {
+    if (!RunActionsFor(FRun.State()).Test()) {
+        return;
+    }
+    const QString program = FDocument.FileName();
+    QString path = TestFileFor(program);
+    if (path.isEmpty()) {
+        path = ChooseAndRemember(program);
+        if (path.isEmpty()) {
+            return;
+        }
+    }
+    try {
+        FTests = ReadTestFile(path.toStdString());
+    } catch (const std::exception& e) {
+        // TTestFileError and TFileError: the teacher's file is at fault,
+        // and nothing runs.
+        FTests = {};
+        FPage->ShowMessage(FromCp1252(e.what()));
+        FShowPage();
+        return;
+    }
+    // After the syntax test, as a run; its messages go to the error list.
+    if (!FRun.CheckSyntax()) {
+        FPage->ShowMessage(QString::fromUtf8("Der Syntaxtest ist nicht bestanden; die Fehlerliste "
+                                             "nennt die Fehler. Getestet wird erst danach."));
+        return;
+    }
+    const TSubmissionResult result = GradeProgram(FEditor->Lines(), FSyntax, FTests);
+    FPage->ShowResults(QFileInfo(path).fileName(), FTests, result);
+    FShowPage();
+}
+
+void TTestControl::Replay(int caseIndex) {
+    if (caseIndex < 0 || caseIndex >= static_cast<int>(FTests.Cases.size()) ||
+        !RunActionsFor(FRun.State()).Run) {
+        return;
+    }
+    const TTestCase& testCase = FTests.Cases[caseIndex];
+    FRun.Replay(testCase.Inputs, "--- Test: Fall \x84" + testCase.Name + "\x93 ---");
+}
+
+} // namespace quarnel
