@@ -9,7 +9,7 @@ ROOT=$(pwd)
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
-          tango-icon-theme libqt6svg6)
+          tango-icon-theme libqt6svg6 qt6-translations-l10n)
 
 install_missing() {
     local missing=()

@@ -1,6 +1,9 @@
 #include "common/qt_text.h"
 
+#include "file_io.h"
 #include "text1252.h"
+
+#include <QFile>
 
 namespace quarnel {
 
@@ -28,6 +31,14 @@ std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex) {
         result.push_back(static_cast<char>(*byte));
     }
     return result;
+}
+
+QString ErrorText(const std::exception& error) {
+    if (const auto* file = dynamic_cast<const TFileError*>(&error)) {
+        return FromCp1252(file->Before()) + QFile::decodeName(file->Path().c_str()) +
+               FromCp1252(file->After());
+    }
+    return FromCp1252(error.what());
 }
 
 } // namespace quarnel

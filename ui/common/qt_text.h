@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,5 +16,9 @@ QString FromCp1252(std::string_view text);
 // Nothing when the text holds a character Windows-1252 cannot represent;
 // badIndex then receives its index in the QString.
 std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex = nullptr);
+
+// The text of an error for a message box. A file error shows its file name as
+// the file system spells it, not decoded as Windows-1252.
+QString ErrorText(const std::exception& error);
 
 } // namespace quarnel

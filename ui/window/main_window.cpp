@@ -175,9 +175,8 @@ void TMainWindow::LoadSyntax(const QString& syntaxFile) {
         FSyntax->LoadFromFile(path.toStdString());
     } catch (const std::exception& e) {
         FSyntax->LoadDefaults();
-        TErrorBox::Show(this,
-                        FromCp1252(e.what()) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
-                                                    "Befehlssatz weiter."));
+        TErrorBox::Show(this, ErrorText(e) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
+                                                  "Befehlssatz weiter."));
     }
     if (FSyntax->StackSize < 0 || FSyntax->StackSize > kMaxStackSize) {
         const QString reason = FromCp1252(StackSizeError(FSyntax->StackSize));
@@ -197,7 +196,7 @@ void TMainWindow::ConnectActions() {
             try {
                 (target->*handler)();
             } catch (const std::exception& e) {
-                TErrorBox::Show(this, FromCp1252(e.what()));
+                TErrorBox::Show(this, ErrorText(e));
             }
         });
     };
