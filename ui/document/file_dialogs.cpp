@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -41,8 +42,20 @@ public:
                 if (auto* model = findChild<QFileSystemModel*>()) {
                     model->setNameFilters({QStringLiteral("*")});
                 }
+                // The save dialog has just given the typed name the
+                // filter's "extension": "neu.prg" became "neu.*".
+                if (FName && FName->text().endsWith(QLatin1String(".*"))) {
+                    FName->setText(FNameBefore);
+                }
             }
         });
+        FName = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (FName) {
+            connect(FName, &QLineEdit::textChanged, this, [this](const QString& text) {
+                FNameBefore = FNameNow;
+                FNameNow = text;
+            });
+        }
     }
 
     void accept() override {
@@ -70,6 +83,11 @@ public:
         }
         QFileDialog::done(result);
     }
+
+private:
+    QLineEdit* FName = nullptr;
+    QString FNameNow;
+    QString FNameBefore;
 };
 
 // The dialogs live as long as their window, so they remember the name last

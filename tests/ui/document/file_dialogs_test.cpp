@@ -81,6 +81,7 @@ protected:
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
+        edit->selectAll(); // the dialog keeps the name chosen last
         for (const QChar c : name) {
             QTest::keyClick(edit->window()->windowHandle(), c.toLatin1());
         }
@@ -177,15 +178,20 @@ TEST_F(RealDialogs, AllFilesListsEveryNameAndTypedNamesKeepTheirForm) {
     EXPECT_EQ(Window->Document().FileName(), folder + QStringLiteral("/prog"));
     EXPECT_TRUE(Window->Editor()->text().startsWith(QStringLiteral("lade 1")));
 
-    // Saving: ".txt" only for a new name without extension.
+    // Saving: ".txt" only for a new name without extension; a typed
+    // extension survives the change to "Alle Dateien".
     struct Case {
         const char* typed;
+        int filter;
         const char* written;
     };
-    for (const Case& c : {Case{"neu", "neu.txt"}, Case{"neu.prg", "neu.prg"}}) {
+    for (const Case& c : {Case{"neu", 0, "neu.txt"}, Case{"neu.prg", 1, "neu.prg"}}) {
         InDialog("SaveAs", [&](QFileDialog& dialog) {
             dialog.setDirectory(folder);
+            ChooseFilter(dialog, 0);
             TypeName(dialog, QString::fromUtf8(c.typed));
+            ChooseFilter(dialog, c.filter);
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setFocus();
             Key(Qt::Key_Return);
         });
         EXPECT_EQ(Window->Document().FileName(), folder + QLatin1Char('/') + c.written) << c.typed;
