@@ -161,6 +161,8 @@ bool TDocument::Write(const QString& path) {
         file.commit()) {
         return true;
     }
+    // For a write-protected file Qt's own text names the file a second time;
+    // the message wants the system's reason.
     const QFileInfo existing(path);
     const QString reason = existing.exists() && !existing.isDir() && !existing.isWritable()
                                ? FromCp1252(SystemReason(EACCES))
