@@ -37,6 +37,8 @@ public:
         // "*.*" means every file where the filter comes from; Linux names
         // need no dot, so under that filter the list shows every name. The
         // dialog has just applied the filter's own pattern when this runs.
+        // Its file model and name field are the Qt dialog's own children;
+        // the tests on the real dialog notice should Qt rename them.
         connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
             if (filter == AllFilter()) {
                 if (auto* model = findChild<QFileSystemModel*>()) {
