@@ -255,7 +255,9 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << "\n" << kUsageText;
         return kUsage;
     } catch (const TFileError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+        // The file name is the system's own, already UTF-8.
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Before()) << e.Path() << Cp1252ToUtf8(e.After())
+            << '\n';
         return kUsage;
     } catch (const TStackSizeError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';

@@ -1,5 +1,6 @@
 // quarnel32: the workbench window.
 
+#include "common/german.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     QApplication app(argc, argv);
+    quarnel::InstallGerman(app);
     QApplication::setApplicationName(QStringLiteral("Quarnel32 0.3"));
     // Lets the desktop match the window to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quarnel32.Quarnel32"));

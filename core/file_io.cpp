@@ -16,23 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// File names come from the file system as UTF-8; messages are Windows-1252.
-std::string ShownName(const std::string& path) {
-    return Utf8ToCp1252(path).value_or(path);
-}
-
-std::string Reason(int error) {
-    const char* text = std::strerror(error);
-    return Utf8ToCp1252(text).value_or(text);
-}
-
 [[noreturn]] void FailReading(const std::string& path, const std::string& reason) {
-    throw TFileError("Die Datei \"" + ShownName(path) + "\" kann nicht gelesen werden: " + reason);
+    throw TFileError(path, false, reason);
 }
 
 [[noreturn]] void FailWriting(const std::string& path, const std::string& reason) {
-    throw TFileError("Die Datei \"" + ShownName(path) +
-                     "\" kann nicht geschrieben werden: " + reason);
+    throw TFileError(path, true, reason);
 }
 
 struct FileCloser {
@@ -40,7 +29,29 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// What a message can show of a name in Windows-1252; names the code page
+// lacks stay as they are.
+std::string ShownName(const std::string& path) {
+    return Utf8ToCp1252(path).value_or(path);
+}
+
+constexpr const char* kBeforeName = "Die Datei \"";
+
+std::string AfterName(bool writing, const std::string& reason) {
+    return std::string("\" kann nicht ") + (writing ? "geschrieben" : "gelesen") +
+           " werden: " + reason;
+}
+
 } // namespace
+
+TFileError::TFileError(const std::string& path, bool writing, const std::string& reason)
+    : std::runtime_error(std::string(kBeforeName) + ShownName(path) + AfterName(writing, reason)),
+      FBefore(kBeforeName), FPath(path), FAfter(AfterName(writing, reason)) {}
+
+std::string SystemReason(int error) {
+    const char* text = std::strerror(error);
+    return Utf8ToCp1252(text).value_or(text);
+}
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
     std::error_code ec;
@@ -49,15 +60,15 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
         return std::nullopt;
     }
     if (ec) {
-        FailReading(path, Reason(ec.value()));
+        FailReading(path, SystemReason(ec.value()));
     }
     if (status.type() == fs::file_type::directory) {
-        FailReading(path, Reason(EISDIR));
+        FailReading(path, SystemReason(EISDIR));
     }
     errno = 0;
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        FailReading(path, Reason(errno));
+        FailReading(path, SystemReason(errno));
     }
     std::string bytes;
     char buffer[64 * 1024];
@@ -66,7 +77,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
         bytes.append(buffer, got);
         if (got < sizeof buffer) {
             if (std::ferror(file.get())) {
-                FailReading(path, Reason(errno != 0 ? errno : EIO));
+                FailReading(path, SystemReason(errno != 0 ? errno : EIO));
             }
             break;
         }
@@ -77,7 +88,7 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
 std::string ReadFileBytes(const std::string& path) {
     auto bytes = ReadFileIfExists(path);
     if (!bytes) {
-        FailReading(path, Reason(ENOENT));
+        FailReading(path, SystemReason(ENOENT));
     }
     return std::move(*bytes);
 }
@@ -85,14 +96,14 @@ std::string ReadFileBytes(const std::string& path) {
 void RequireExistingFile(const std::string& path) {
     std::error_code ec;
     if (fs::status(path, ec).type() == fs::file_type::not_found) {
-        FailReading(path, Reason(ENOENT));
+        FailReading(path, SystemReason(ENOENT));
     }
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     const fs::path target(path);
     if (fs::is_directory(target)) {
-        FailWriting(path, Reason(EISDIR));
+        FailWriting(path, SystemReason(EISDIR));
     }
     std::random_device random;
     const fs::path temp = target.parent_path() / (target.filename().string() + ".tmp" +
@@ -101,7 +112,7 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
         errno = 0;
         FilePtr file(std::fopen(temp.c_str(), "wb"));
         if (!file) {
-            FailWriting(path, Reason(errno));
+            FailWriting(path, SystemReason(errno));
         }
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
         const int writeError = errno;
@@ -110,7 +121,7 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
             const int error = writeError != 0 ? writeError : (errno != 0 ? errno : EIO);
             std::error_code ignored;
             fs::remove(temp, ignored);
-            FailWriting(path, Reason(error));
+            FailWriting(path, SystemReason(error));
         }
     }
     std::error_code ec;
@@ -123,7 +134,7 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     if (ec) {
         std::error_code ignored;
         fs::remove(temp, ignored);
-        FailWriting(path, Reason(ec.value()));
+        FailWriting(path, SystemReason(ec.value()));
     }
 }
 

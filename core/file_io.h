@@ -9,10 +9,27 @@
 
 namespace quarnel {
 
+// what() is the whole message in Windows-1252. The file name is kept apart as
+// the file system spells it (UTF-8 on Linux), because a name like "Ωmega.txt"
+// has no Windows-1252 form: a screen or terminal shows it between Before()
+// and After().
 class TFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // reason: the system's reason, Windows-1252.
+    TFileError(const std::string& path, bool writing, const std::string& reason);
+
+    const std::string& Before() const { return FBefore; }
+    const std::string& Path() const { return FPath; }
+    const std::string& After() const { return FAfter; }
+
+private:
+    std::string FBefore;
+    std::string FPath;
+    std::string FAfter;
 };
+
+// The system's text for an errno value, Windows-1252.
+std::string SystemReason(int error);
 
 // The whole file as bytes; nothing when no file of that name exists. A file
 // that exists but cannot be read (a folder, no permission, a read error)

@@ -10,7 +10,7 @@ ROOT=$(pwd)
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
-          tango-icon-theme libqt6svg6 python3
+          tango-icon-theme libqt6svg6 python3 qt6-translations-l10n
           dpkg-dev file desktop-file-utils appstream lintian)
 
 install_missing() {

@@ -1,6 +1,9 @@
 #include "common/qt_text.h"
 
+#include "file_io.h"
 #include "text1252.h"
+
+#include <QFile>
 
 namespace quarnel {
 
@@ -43,6 +46,14 @@ QString RefusalReason(const QString& text) {
     return QStringLiteral("Nicht eingef\u00FCgt: Das Zeichen \u201E%1\u201C (U+%2) gibt es in "
                           "Windows-1252 nicht, in dem Programme gespeichert werden.")
         .arg(character, hex.rightJustified(4, QLatin1Char('0')));
+}
+
+QString ErrorText(const std::exception& error) {
+    if (const auto* file = dynamic_cast<const TFileError*>(&error)) {
+        return FromCp1252(file->Before()) + QFile::decodeName(file->Path().c_str()) +
+               FromCp1252(file->After());
+    }
+    return FromCp1252(error.what());
 }
 
 } // namespace quarnel

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,5 +20,9 @@ std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex = n
 // Why text was refused: names the first character Windows-1252 cannot hold,
 // in German for the status bar. Empty when the text can be held.
 QString RefusalReason(const QString& text);
+
+// The text of an error for a message box. A file error shows its file name as
+// the file system spells it, not decoded as Windows-1252.
+QString ErrorText(const std::exception& error);
 
 } // namespace quarnel

@@ -6,7 +6,11 @@
 #include "editor/code_editor.h"
 #include "file_io.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
 
 namespace quarnel {
 
@@ -113,13 +117,13 @@ void TDocument::SaveAs() {
 
 bool TDocument::Read(const QString& path) {
     try {
-        TProgramFile file = ReadProgramFile(path.toStdString());
+        TProgramFile file = ReadProgramFile(QFile::encodeName(path).toStdString());
         FEditor->SetLines(file.Lines);
         FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
         FLineBreak = file.LineBreak;
         return true;
     } catch (const std::exception& e) {
-        TErrorBox::Show(FWindow, FromCp1252(e.what()));
+        TErrorBox::Show(FWindow, ErrorText(e));
         return false;
     }
 }
@@ -142,15 +146,30 @@ bool TDocument::Write(const QString& path) {
                             .arg(column));
         return false;
     }
-    try {
-        TTextLineList lines;
-        SplitLines(*bytes, lines);
-        WriteProgramFile(path.toStdString(), lines, FLineBreak);
+    TTextLineList lines;
+    SplitLines(*bytes, lines);
+    const std::string data = JoinLines(lines, FLineBreak);
+    // QSaveFile refuses a write-protected file instead of renaming a new one
+    // over it, writes a symbolic link's target, keeps the permissions, and
+    // with the fallback saves a writable file in a folder that takes no
+    // temporary file.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write(data.data(), static_cast<qint64>(data.size())) ==
+            static_cast<qint64>(data.size()) &&
+        file.commit()) {
         return true;
-    } catch (const std::exception& e) {
-        TErrorBox::Show(FWindow, FromCp1252(e.what()));
-        return false;
     }
+    // For a write-protected file Qt's own text names the file a second time;
+    // the message wants the system's reason.
+    const QFileInfo existing(path);
+    const QString reason = existing.exists() && !existing.isDir() && !existing.isWritable()
+                               ? FromCp1252(SystemReason(EACCES))
+                               : file.errorString();
+    TErrorBox::Show(
+        FWindow, ErrorText(TFileError(QFile::encodeName(path).toStdString(), true, {})) + reason);
+    return false;
 }
 
 } // namespace quarnel

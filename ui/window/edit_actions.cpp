@@ -19,8 +19,7 @@ TEditActions::TEditActions(TActionList& actions, TCodeEditor* editor, TConsole* 
 void TEditActions::Connect() {
     auto onTarget = [this](const char* name, auto onEditor, auto onConsole) {
         connect(FActions[name], &QAction::triggered, this, [=, this] {
-            // Without a text control in focus the editor is meant.
-            if (QApplication::focusWidget() == FConsole) {
+            if (Target() == FConsole) {
                 onConsole(FConsole);
             } else {
                 onEditor(FEditor);
@@ -57,10 +56,21 @@ void TEditActions::Connect() {
     }
 }
 
+QWidget* TEditActions::Target() const {
+    // Another window may hold the keyboard (a dialog, a pop-up list left
+    // behind); the window's own focused control is still what is meant.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != FEditor->window()) {
+        focus = FEditor->window()->focusWidget();
+    }
+    // Without a text control in focus the editor is meant.
+    return focus == FConsole ? static_cast<QWidget*>(FConsole) : FEditor;
+}
+
 void TEditActions::Update() {
     TActionList& a = FActions;
     a["Redo"]->setEnabled(FEditor->isRedoAvailable());
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = Target();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const bool clipboardHasText =
         clipboard && clipboard->mimeData() && clipboard->mimeData()->hasText();
@@ -77,7 +87,7 @@ void TEditActions::Update() {
         a["Paste"]->setEnabled(writable && clipboardHasText);
         a["Delete"]->setEnabled(changeable);
         a["SelectAll"]->setEnabled(true);
-    } else if (focus == FEditor || !focus) {
+    } else {
         const bool selected = FEditor->hasSelectedText();
         const bool writable = !FEditor->isReadOnly();
         a["Undo"]->setEnabled(writable && FEditor->isUndoAvailable());

@@ -22,6 +22,8 @@ public:
 
 private:
     void Connect();
+    // The text control the actions act on: the console or the editor.
+    QWidget* Target() const;
 
     TActionList& FActions;
     TCodeEditor* FEditor;

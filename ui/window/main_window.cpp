@@ -202,9 +202,8 @@ void TMainWindow::LoadSyntax(const QString& syntaxFile) {
         FSyntax->LoadDefaults();
         FStatus->ShowSyntaxSource(Utf8("Befehlssatz: eingebaute Standardwerte (%1 nicht lesbar)")
                                       .arg(QFile::decodeName(path.c_str())));
-        TErrorBox::Show(this,
-                        FromCp1252(e.what()) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
-                                                    "Befehlssatz weiter."));
+        TErrorBox::Show(this, ErrorText(e) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
+                                                  "Befehlssatz weiter."));
     }
     if (FSyntax->StackSize < 0 || FSyntax->StackSize > kMaxStackSize) {
         const QString reason = FromCp1252(StackSizeError(FSyntax->StackSize));
@@ -224,7 +223,7 @@ void TMainWindow::ConnectActions() {
             try {
                 (target->*handler)();
             } catch (const std::exception& e) {
-                TErrorBox::Show(this, FromCp1252(e.what()));
+                TErrorBox::Show(this, ErrorText(e));
             }
         });
     };
