@@ -31,7 +31,7 @@ public:
             Events.push_back("END");
         };
         in.SetOnStackChange(
-            [this](TQuarnelStack&, std::span<const std::int32_t>) { Events.push_back("STACK"); });
+            [this](TQuarnelStack&, TStackChange) { Events.push_back("STACK"); });
     }
 
     void Add(std::string_view text) override {

@@ -51,7 +51,7 @@ void TRunControl::ConnectInterpreter() {
         ReadNumber(value);
     };
     interpreter.SetOnStackChange(
-        [values](TQuarnelStack&, std::span<const std::int32_t> cells) { values->SetCells(cells); });
+        [values](TQuarnelStack& stack, TStackChange) { values->SetCells(stack); });
     interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
         values->SetAccumulator(value);
     };

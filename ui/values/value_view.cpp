@@ -60,8 +60,8 @@ void TValueModel::SetSignFlag(bool value) {
     Record(kSignFlagRow, value);
 }
 
-void TValueModel::SetCells(std::span<const std::int32_t> cells) {
-    Cells = cells;
+void TValueModel::SetCells(const TQuarnelStack& stack) {
+    Cells = &stack;
     CellsDirty = true;
 }
 
@@ -70,9 +70,9 @@ void TValueModel::Flush() {
         CellsDirty = false;
         // A stack has as many cells as rows were added for it; should it
         // ever have more, the extra cells get rows named by their index.
-        AddStackRows(static_cast<std::int32_t>(Cells.size()));
-        for (std::size_t i = 0; i < Cells.size(); ++i) {
-            Record(kFirstCellRow + static_cast<int>(i), Cells[i]);
+        AddStackRows(Cells->Count());
+        for (std::int32_t i = 0; i < Cells->Count(); ++i) {
+            Record(kFirstCellRow + i, Cells->GetItem(i));
         }
     }
     if (FirstDirty < 0) {

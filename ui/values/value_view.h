@@ -8,8 +8,9 @@
 #include <QString>
 #include <QTableView>
 
+#include "quarnel_stack.h"
+
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace quarnel {
@@ -33,7 +34,7 @@ public:
     void SetInstructionPointer(std::int32_t value);
     void SetZeroFlag(bool value);
     void SetSignFlag(bool value);
-    void SetCells(std::span<const std::int32_t> cells);
+    void SetCells(const TQuarnelStack& stack);
 
     // Brings the shown texts up to date.
     void Flush();
@@ -64,9 +65,9 @@ private:
     void Record(int row, std::int64_t value);
 
     std::vector<TRow> Rows;
-    // The stack's cells stay in place for the interpreter's life, so a stack
-    // event only remembers where they are; Flush compares them.
-    std::span<const std::int32_t> Cells;
+    // The stack lives as long as the interpreter, so a stack event only
+    // remembers it; Flush reads the cells back.
+    const TQuarnelStack* Cells = nullptr;
     bool CellsDirty = false;
     int FirstDirty = -1;
     int LastDirty = -1;
