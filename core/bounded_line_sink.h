@@ -27,8 +27,6 @@ public:
     // Passes the closing line on when lines were left out. Once only.
     void Close();
 
-    std::uint64_t OmittedCount() const { return Omitted; }
-
 private:
     TLineSink& Target;
     std::uint64_t Limit;

@@ -60,10 +60,13 @@ fuzz() {
         done
         echo "== $target: $minutes min"
         local log="$dir/$target.log" status=0
-        "$dir/$target" -max_total_time=$((minutes * 60)) -timeout=10 -print_final_stats=1 \
+        # Small inputs keep the executions fast; the larger seeds and
+        # regression inputs are used cut to this length.
+        "$dir/$target" -max_total_time=$((minutes * 60)) -max_len=4096 -timeout=10 \
+            -print_final_stats=1 \
             -artifact_prefix="$artifacts" "$corpus" >"$log" 2>&1 || status=$?
         local done_line runs
-        done_line=$(grep -E '^#[0-9]+ +DONE' "$log" | tail -1 || true)
+        done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)
         runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
         summary+=("$target: ${runs:-?} executions, ${done_line:-no DONE line (exit $status, see $log)}")
     done
