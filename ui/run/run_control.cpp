@@ -23,6 +23,9 @@ constexpr qint64 kPumpIntervalMs = 5;
 constexpr qint64 kViewIntervalMs = 40;
 // Even the clock is too dear to read after every line of a fast run.
 constexpr int kLinesPerClockCheck = 64;
+// The error list shows this many checker messages at most, then one line
+// saying how many more there were: equal labels alone can make millions.
+constexpr std::uint64_t kErrorListLimit = 10000;
 
 // Appends checker messages to the error list.
 class TListSink : public TLineSink {
@@ -42,7 +45,12 @@ TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
     ConnectInterpreter();
 }
 
-TRunControl::~TRunControl() = default;
+TRunControl::~TRunControl() {
+    // The value list outlives the interpreter and reads its cells on paint.
+    if (FViews.Values) {
+        FViews.Values->ForgetStack();
+    }
+}
 
 void TRunControl::ConnectInterpreter() {
     TQuarnelInterpreter& interpreter = *FInterpreter;
@@ -51,7 +59,7 @@ void TRunControl::ConnectInterpreter() {
         ReadNumber(value);
     };
     interpreter.SetOnStackChange(
-        [values](TQuarnelStack& stack, TStackChange) { values->SetCells(stack); });
+        [values](TQuarnelStack& stack, TStackChange change) { values->SetCells(stack, change); });
     interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
         values->SetAccumulator(value);
     };
@@ -76,7 +84,7 @@ void TRunControl::SetState(TRunState state) {
 bool TRunControl::SyntaxTest() {
     FViews.ErrorList->clear();
     TListSink messages(FViews.ErrorList);
-    return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages);
+    return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages, kErrorListLimit);
 }
 
 void TRunControl::CheckSyntax() {
