@@ -22,8 +22,8 @@ void PushPopGoSubLoop(benchmark::State& state) {
     quarnel::TSyntax syntax;
     syntax.LoadDefaults();
     syntax.StackSize = static_cast<std::int32_t>(state.range(0));
-    const quarnel::TTextLineList program = {":loop", "push", "pop", "gosub :sub", "goto :loop",
-                                            ":sub",  "ret",  "end."};
+    const quarnel::TTextLineList program = {":loop",      "push", "pop", "gosub :sub",
+                                            "goto :loop", ":sub", "ret", "end."};
     quarnel::TQuarnelInterpreter interpreter(nullptr, syntax);
     // A listener like the window's: it takes the change, not the cells.
     std::int64_t changed = 0;

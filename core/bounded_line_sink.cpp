@@ -3,8 +3,8 @@
 namespace quarnel {
 
 std::string OmittedLinesMessage(std::uint64_t count) {
-    return "--- " + std::to_string(count) + (count == 1 ? " weitere Meldung" : " weitere Meldungen") +
-           " nicht angezeigt ---";
+    return "--- " + std::to_string(count) +
+           (count == 1 ? " weitere Meldung" : " weitere Meldungen") + " nicht angezeigt ---";
 }
 
 void TBoundedLineSink::Add(std::string_view text) {

@@ -20,8 +20,7 @@ std::string Message(const char* kind, std::int32_t line, const std::string& rest
 
 // Once the sink has enough, a message is only counted: a flood of findings
 // must not cost the time of formatting each one.
-template <typename MakeText>
-void Report(TLineSink& messages, MakeText makeText) {
+template <typename MakeText> void Report(TLineSink& messages, MakeText makeText) {
     if (messages.Enough()) {
         messages.Omit(1);
     } else {
@@ -93,8 +92,9 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
                 result = false;
             }
             for (; pairs > 0 && !messages.Enough(); --pairs) {
-                messages.Add(Message("Fehler", definitions[i].Line,
-                                     "Das Label " + definitions[i].Text + " wurde schon verwendet"));
+                messages.Add(
+                    Message("Fehler", definitions[i].Line,
+                            "Das Label " + definitions[i].Text + " wurde schon verwendet"));
             }
             if (pairs > 0) {
                 messages.Omit(pairs);

@@ -67,7 +67,8 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {{"run", "--max-steps"}, "--max-steps braucht eine ganze Zahl ab 1."},
         {{"check", "--max-steps", "5", "p.txt"}, "--max-steps gilt nur f\u00FCr run."},
         {{"run"}, "run braucht ein Programm."},
-        {{"mnemonics", "--syntax", dir.File("vertippt.ini")}, "vertippt.ini\" kann nicht gelesen werden"},
+        {{"mnemonics", "--syntax", dir.File("vertippt.ini")},
+         "vertippt.ini\" kann nicht gelesen werden"},
         {{"run", dir.File("fehlt.txt")}, "fehlt.txt\" kann nicht gelesen werden"},
         {{"run", "--syntax", dir.Write("neg.ini", "[GeneralSettings]\nStackSize=-4\n"),
           dir.Write("p.txt", "end.")},
@@ -131,7 +132,8 @@ TEST(Cli, AnUnexpectedFailureBecomesAGermanMessageAndExitCodeFive) {
     std::ostringstream err;
     const int code = Main({"check", dir.Write("p.txt", "lade 1\n")}, in, out, err);
     EXPECT_EQ(code, kInternal);
-    EXPECT_TRUE(err.str().starts_with("quarnel32-cli: Unerwarteter Fehler, Abbruch: ")) << err.str();
+    EXPECT_TRUE(err.str().starts_with("quarnel32-cli: Unerwarteter Fehler, Abbruch: "))
+        << err.str();
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -100,10 +100,9 @@ TEST(ProgramFile, FilesAboveTheSizeLimitAreRefusedByName) {
             ReadProgramFile(path);
             ADD_FAILURE() << "no error for " << path;
         } catch (const TFileError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Die Datei \"" + path +
-                          "\" kann nicht gelesen werden: Sie ist gr\xF6\xDF"
-                          "er als 64 MiB.");
+            EXPECT_EQ(std::string(e.what()), "Die Datei \"" + path +
+                                                 "\" kann nicht gelesen werden: Sie ist gr\xF6\xDF"
+                                                 "er als 64 MiB.");
         }
     }
 }

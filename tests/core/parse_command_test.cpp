@@ -112,11 +112,11 @@ TEST(ParseCommand, EndMnemonicFollowsTheCaseRuleOfEveryCommand) {
         bool isEnd;
     };
     const Case cases[] = {
-        {"end.", false, "end.", true},  {"end.", false, "END.", true},
-        {"ENDE", false, "ENDE", true},  {"ENDE", false, " ende ", true},
+        {"end.", false, "end.", true},       {"end.", false, "END.", true},
+        {"ENDE", false, "ENDE", true},       {"ENDE", false, " ende ", true},
         {"\xC4NDE", false, "\xE4nde", true}, // Windows-1252 letters too
-        {"ENDE", true, "ENDE", true},   {"ENDE", true, "ende", false},
-        {"end.", true, "END.", false},  {"end.", false, "ende", false},
+        {"ENDE", true, "ENDE", true},        {"ENDE", true, "ende", false},
+        {"end.", true, "END.", false},       {"end.", false, "ende", false},
     };
     for (const auto& c : cases) {
         TSyntax syntax = Defaults();

@@ -138,14 +138,20 @@ TEST(Checker, EndTestFollowsTheCaseRuleOfTheCommandTest) {
         Lines messages;
     };
     const Case cases[] = {
-        {"end.", true, "END.", false,
+        {"end.",
+         true,
+         "END.",
+         false,
          {"Fehler [Zeile: 0] END. ist keine g\xFCltige Operation oder  kein passendes Argument.",
           "Fehler [Zeile: 0] end. fehlt."}},
         {"ENDE", false, "ENDE", true, {}},
         {"ENDE", false, "ende", true, {}},
         {"END.", false, "end.", true, {}},
         {"ENDE", true, "ENDE", true, {}},
-        {"ENDE", true, "Ende", false,
+        {"ENDE",
+         true,
+         "Ende",
+         false,
          {"Fehler [Zeile: 1] Ende ist keine g\xFCltige Operation oder  kein passendes Argument.",
           "Fehler [Zeile: 1] ENDE fehlt."}},
     };
@@ -153,8 +159,9 @@ TEST(Checker, EndTestFollowsTheCaseRuleOfTheCommandTest) {
         TSyntax syntax = Defaults();
         syntax.End = c.end;
         syntax.CaseSensitive = c.caseSensitive;
-        const TTextLineList source = c.end == std::string("end.") ? TTextLineList{c.lastLine}
-                                                                  : TTextLineList{"lade 1", c.lastLine};
+        const TTextLineList source = c.end == std::string("end.")
+                                         ? TTextLineList{c.lastLine}
+                                         : TTextLineList{"lade 1", c.lastLine};
         TQuarnelChecker checker(&source, syntax);
         TTextLineList messages;
         EXPECT_EQ(checker.Execute(messages), c.passes) << c.end << " / " << c.lastLine;

@@ -154,8 +154,10 @@ TEST_F(Workbench, ErrorListKeepsTenThousandMessagesAndCountsTheRest) {
     Action("CheckSyntax")->trigger();
     const QStringList errors = Errors();
     ASSERT_EQ(errors.size(), 10001);
-    EXPECT_EQ(errors.first(), QStringLiteral("Fehler [Zeile: 9999] Das Label : wurde schon verwendet"));
-    EXPECT_EQ(errors[9999], QStringLiteral("Fehler [Zeile: 9998] Das Label : wurde schon verwendet"));
+    EXPECT_EQ(errors.first(),
+              QStringLiteral("Fehler [Zeile: 9999] Das Label : wurde schon verwendet"));
+    EXPECT_EQ(errors[9999],
+              QStringLiteral("Fehler [Zeile: 9998] Das Label : wurde schon verwendet"));
     // All pairs, 10,000 hints and the missing End command, less those shown.
     EXPECT_EQ(errors.last(), QStringLiteral("--- 49995001 weitere Meldungen nicht angezeigt ---"));
 }
@@ -180,7 +182,8 @@ TEST_F(Workbench, ValueListFollowsPushAndPopOnTheLargestStack) {
     for (const QList<QVariant>& change : changes) {
         const auto first = change[0].value<QModelIndex>();
         const auto last = change[1].value<QModelIndex>();
-        wholeStack = wholeStack || (first.row() == TValueModel::kFirstCellRow && last.row() == lastRow);
+        wholeStack =
+            wholeStack || (first.row() == TValueModel::kFirstCellRow && last.row() == lastRow);
     }
     EXPECT_TRUE(wholeStack) << "a push reports every cell it moved";
 
