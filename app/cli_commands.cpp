@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <istream>
+#include <new>
 #include <optional>
 #include <ostream>
 
@@ -37,7 +38,14 @@ constexpr const char* kUsageText =
 class TStreamSink : public TLineSink {
 public:
     explicit TStreamSink(std::ostream& stream) : Stream(stream) { Buffer.reserve(kFlushAt + 4096); }
-    ~TStreamSink() override { Flush(); }
+    // A write that fails has already thrown from Add or Flush; unwinding
+    // from it must not throw a second time.
+    ~TStreamSink() override {
+        try {
+            Flush();
+        } catch (...) {
+        }
+    }
 
     void Add(std::string_view text) override {
         const bool ascii = std::all_of(text.begin(), text.end(),
@@ -144,8 +152,13 @@ int Check(const Options& options, std::ostream& out) {
     LoadSyntax(options, syntax);
     const TTextLineList program = ReadProgram(options);
     TStreamSink sink(out);
-    return RunSyntaxTest(program, syntax, sink) ? kOk : kFailed;
+    const bool passed = RunSyntaxTest(program, syntax, sink, kMessageLimit);
+    sink.Flush();
+    return passed ? kOk : kFailed;
 }
+
+constexpr const char* kOutOfMemory = "Der Speicher reicht nicht aus. Abbruch.";
+constexpr const char* kUnexpected = "Unerwarteter Fehler, Abbruch: ";
 
 constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
 
@@ -158,7 +171,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     TQuarnelInterpreter interpreter(nullptr, syntax);
     {
         TStreamSink messages(err);
-        if (!RunSyntaxTest(program, syntax, messages)) {
+        if (!RunSyntaxTest(program, syntax, messages, kMessageLimit)) {
             return kFailed;
         }
     }
@@ -221,6 +234,7 @@ int Mnemonics(const Options& options, std::ostream& out, std::ostream& err) {
     }
     TStreamSink sink(out);
     AppendMnemonicList(&syntax, sink);
+    sink.Flush();
     return kOk;
 }
 
@@ -262,6 +276,15 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
     } catch (const TStackSizeError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
         return kUsage;
+    } catch (const std::bad_alloc&) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(kOutOfMemory) << '\n';
+        return kInternal;
+    } catch (const std::exception& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(kUnexpected) << Cp1252ToUtf8(e.what()) << '\n';
+        return kInternal;
+    } catch (...) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(kUnexpected) << "(unbekannt)\n";
+        return kInternal;
     }
 }
 

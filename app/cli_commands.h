@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,7 +14,12 @@ enum ExitCode : int {
     kUsage = 2,     // bad arguments or an unreadable file
     kRunError = 3,  // a command failed during the run
     kStepLimit = 4, // --max-steps stopped the run
+    kInternal = 5,  // an unexpected failure inside the runner (out of memory, ...)
 };
+
+// The syntax test writes at most this many messages, then one line saying
+// how many more there were.
+inline constexpr std::uint64_t kMessageLimit = 100000;
 
 int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
          std::ostream& err);

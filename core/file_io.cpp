@@ -74,6 +74,11 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     char buffer[64 * 1024];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got > kMaxFileBytes - bytes.size()) {
+            FailReading(path, "Sie ist gr\xF6\xDF"
+                              "er als " +
+                                  std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB.");
+        }
         bytes.append(buffer, got);
         if (got < sizeof buffer) {
             if (std::ferror(file.get())) {

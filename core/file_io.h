@@ -2,6 +2,7 @@
 // Whole-file reading and writing with German error texts (Windows-1252) that
 // name the file and the system's reason.
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,9 +32,13 @@ private:
 // The system's text for an errno value, Windows-1252.
 std::string SystemReason(int error);
 
+// Program and syntax files are small; anything bigger is refused before it
+// can exhaust the memory, whatever it is (a huge file, /dev/zero, a pipe).
+inline constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+
 // The whole file as bytes; nothing when no file of that name exists. A file
-// that exists but cannot be read (a folder, no permission, a read error)
-// throws TFileError.
+// that exists but cannot be read (a folder, no permission, a read error, more
+// than kMaxFileBytes) throws TFileError.
 std::optional<std::string> ReadFileIfExists(const std::string& path);
 
 // As above, but a missing file is an error too.

@@ -92,6 +92,11 @@ bool TSyntax::IsLabel(std::string_view text) const {
     return !Label.empty() && TrimView(text).starts_with(Label);
 }
 
+bool TSyntax::IsEndMnemonic(std::string_view operation) const {
+    const std::string_view op = TrimView(operation);
+    return CaseSensitive ? op == End : LowerCase(op) == LowerCase(End);
+}
+
 std::optional<TCommand> TSyntax::ParseCommand(std::string_view operation,
                                               std::string_view argument) {
     std::string op(TrimView(operation));
@@ -110,7 +115,12 @@ std::optional<TCommand> TSyntax::ParseCommand(std::string_view operation,
     for (int k = 0; k < kCommandKindCount; ++k) {
         const auto kind = static_cast<TCommandKind>(k);
         const TMnemonicSetting& setting = SettingOf(kind);
-        if (this->*setting.Field != op) {
+        // The End mnemonic is not lowered in place like the others, so a
+        // case-insensitive match lowers a copy of it.
+        const bool matches = CaseSensitive || setting.LowerCasedByParse
+                                 ? this->*setting.Field == op
+                                 : LowerCase(this->*setting.Field) == op;
+        if (!matches) {
             continue;
         }
         std::int32_t value = 0;

@@ -29,6 +29,11 @@ public:
     virtual std::optional<TCommand> ParseCommand(std::string_view operation,
                                                  std::string_view argument);
 
+    // Whether an operation text names the End command, by the same letter-case
+    // rule as the matching of every command: without regard to case unless
+    // CaseSensitive is set. The End mnemonic itself keeps its case.
+    bool IsEndMnemonic(std::string_view operation) const;
+
     // Sets every field to its built-in default (what a missing file gives).
     void LoadDefaults();
 

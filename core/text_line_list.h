@@ -16,6 +16,12 @@ public:
     virtual ~TLineSink() = default;
     // The sink copies what it keeps; the text is only valid during the call.
     virtual void Add(std::string_view text) = 0;
+
+    // A bounded sink says "enough" once it keeps no further line. A writer
+    // whose lines are costly to make may from then on only count them with
+    // Omit; one that goes on calling Add loses nothing but time.
+    virtual bool Enough() const { return false; }
+    virtual void Omit(std::uint64_t count) { static_cast<void>(count); }
 };
 
 struct TTextLine {

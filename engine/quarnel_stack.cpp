@@ -39,37 +39,43 @@ void TQuarnelStack::Check(std::int32_t index) const {
     throw TStackIndexError(text);
 }
 
-void TQuarnelStack::Changed() {
+void TQuarnelStack::Changed(std::int32_t first, std::int32_t last) {
     if (OnChange) {
-        OnChange(*this, Items);
+        OnChange(*this, {first, last});
     }
 }
 
 std::int32_t TQuarnelStack::Pop() {
     Check(0);
-    const std::int32_t top = Items[0];
-    // The last cell keeps its value: there is no depth, only a shift.
-    std::copy(Items.begin() + 1, Items.end(), Items.begin());
-    Changed();
+    const std::size_t n = Items.size();
+    const std::int32_t top = Items[Start];
+    // Every cell moves one place towards the top, and the last cell keeps
+    // its value: there is no depth, only a shift. The slot that held the
+    // top becomes the last cell, so it takes over the last cell's value.
+    const std::int32_t last = Items[Slot(Count() - 1)];
+    Items[Start] = last;
+    Start = Start + 1 < n ? Start + 1 : 0;
+    Changed(0, std::max(Count() - 2, 0));
     return top;
 }
 
 void TQuarnelStack::Push(std::int32_t value) {
     Check(0);
-    std::copy_backward(Items.begin(), Items.end() - 1, Items.end());
-    Items[0] = value;
-    Changed();
+    // The slot before the top held the last cell, which falls off.
+    Start = Start > 0 ? Start - 1 : Items.size() - 1;
+    Items[Start] = value;
+    Changed(0, Count() - 1);
 }
 
 std::int32_t TQuarnelStack::GetItem(std::int32_t index) const {
     Check(index);
-    return Items[static_cast<std::size_t>(index)];
+    return Items[Slot(index)];
 }
 
 void TQuarnelStack::SetItem(std::int32_t index, std::int32_t value) {
     Check(index);
-    Items[static_cast<std::size_t>(index)] = value;
-    Changed();
+    Items[Slot(index)] = value;
+    Changed(index, index);
 }
 
 } // namespace quarnel

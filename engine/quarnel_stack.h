@@ -4,15 +4,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace quarnel {
 
-// More cells than this are refused: every push and pop moves all cells, and
-// the window shows one row per cell.
+// More cells than this are refused: the window shows one row per cell.
 inline constexpr std::int32_t kMaxStackSize = 1048576;
 
 // A cell index that does not exist, or a push or pop on a stack without
@@ -28,9 +26,18 @@ public:
     using std::range_error::range_error;
 };
 
+// Which cells a change may have given a new value: First .. Last, both
+// inclusive. A write names its one cell; a push or pop names every cell it
+// moved, so a listener reads back only those of them it shows.
+struct TStackChange {
+    std::int32_t First = 0;
+    std::int32_t Last = 0;
+    bool operator==(const TStackChange&) const = default;
+};
+
 class TQuarnelStack {
 public:
-    using TChangeEvent = std::function<void(TQuarnelStack& sender, std::span<const std::int32_t>)>;
+    using TChangeEvent = std::function<void(TQuarnelStack& sender, TStackChange change)>;
 
     // Throws TStackSizeError (German text) for a negative count or one
     // above kMaxStackSize.
@@ -42,15 +49,22 @@ public:
     void SetItem(std::int32_t index, std::int32_t value);
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
-    std::span<const std::int32_t> Cells() const { return Items; }
 
     TChangeEvent OnChange;
 
 private:
     void Check(std::int32_t index) const;
-    void Changed();
+    void Changed(std::int32_t first, std::int32_t last);
+    // Where cell `index` lives in Items.
+    std::size_t Slot(std::int32_t index) const {
+        const std::size_t slot = Start + static_cast<std::size_t>(index);
+        return slot < Items.size() ? slot : slot - Items.size();
+    }
 
+    // A ring: cell 0 lives at Items[Start], and a push or pop moves Start
+    // instead of every cell, so both cost the same at any stack size.
     std::vector<std::int32_t> Items;
+    std::size_t Start = 0;
 };
 
 std::string StackSizeError(std::int32_t count);

@@ -3,6 +3,7 @@
 #   scripts/quarnel.sh start   install what is missing, build, start the workbench
 #   scripts/quarnel.sh test    install what is missing, build, run every test headlessly
 #   scripts/quarnel.sh package install what is missing, build, make the Debian package
+#   scripts/quarnel.sh fuzz [MINUTES]   fuzz each target for MINUTES (default 10)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ ROOT=$(pwd)
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
-          tango-icon-theme libqt6svg6 python3 qt6-translations-l10n
+          tango-icon-theme libqt6svg6 python3 qt6-translations-l10n clang libclang-rt-14-dev
           dpkg-dev file desktop-file-utils appstream lintian)
 
 install_missing() {
@@ -43,6 +44,40 @@ build() { # build folder, extra CMake options...
     cmake --build "$dir"
 }
 
+build_fuzz() {
+    cmake -S "$ROOT/fuzz" -B "$ROOT/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build "$ROOT/build-fuzz"
+}
+
+# Fuzzes every target for the given minutes in a corpus of its own (seeded
+# once from its seeds), then prints what each run did.
+fuzz() {
+    local minutes=$1
+    build_fuzz
+    local dir="$ROOT/build-fuzz"
+    local summary=()
+    for target in $(cat "$dir/targets.txt"); do
+        local corpus="$dir/corpus/$target" artifacts="$dir/artifacts/$target/"
+        mkdir -p "$corpus" "$artifacts"
+        for seeds in $(cat "$dir/seeds/$target.txt"); do
+            cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+        done
+        echo "== $target: $minutes min"
+        local log="$dir/$target.log" status=0
+        # Small inputs keep the executions fast; the larger seeds and
+        # regression inputs are used cut to this length.
+        "$dir/$target" -max_total_time=$((minutes * 60)) -max_len=4096 -timeout=10 \
+            -print_final_stats=1 \
+            -artifact_prefix="$artifacts" "$corpus" >"$log" 2>&1 || status=$?
+        local done_line runs
+        done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)
+        runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+        summary+=("$target: ${runs:-?} executions, ${done_line:-no DONE line (exit $status, see $log)}")
+    done
+    printf '%s\n' "${summary[@]}"
+}
+
 # Qt wants a private runtime folder; headless runs often have none.
 private_runtime_dir() {
     XDG_RUNTIME_DIR=$(mktemp -d /tmp/quarnel-runtime.XXXXXX)
@@ -73,6 +108,17 @@ test)
     build "$ROOT/build-sanitize" -DQUARNEL_SANITIZE=ON -DQUARNEL_BUILD_GUI=OFF \
         -DQUARNEL_BUILD_BENCH=OFF
     ctest --test-dir "$ROOT/build-sanitize" --output-on-failure -j "$jobs"
+    # Every fuzz target replays its seeds and regression inputs (seconds).
+    if command -v clang++ >/dev/null; then
+        build_fuzz
+        ctest --test-dir "$ROOT/build-fuzz" --output-on-failure -j "$jobs"
+    else
+        echo "clang++ not found: fuzz replay skipped"
+    fi
+    ;;
+fuzz)
+    install_missing
+    fuzz "${2:-10}"
     ;;
 package)
     install_missing
@@ -80,7 +126,7 @@ package)
     (cd "$ROOT/build" && cpack --config CPackConfig.cmake)
     ;;
 *)
-    echo "usage: $0 start|test|package" >&2
+    echo "usage: $0 start|test|package|fuzz [MINUTES]" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,6 @@
 #include "quarnel_checker.h"
 
-#include "text1252.h"
-
+#include "bounded_line_sink.h"
 #include "text_index.h"
 
 #include <vector>
@@ -17,6 +16,16 @@ struct TLabelEntry {
 
 std::string Message(const char* kind, std::int32_t line, const std::string& rest) {
     return std::string(kind) + " [Zeile: " + std::to_string(line) + "] " + rest;
+}
+
+// Once the sink has enough, a message is only counted: a flood of findings
+// must not cost the time of formatting each one.
+template <typename MakeText> void Report(TLineSink& messages, MakeText makeText) {
+    if (messages.Enough()) {
+        messages.Omit(1);
+    } else {
+        messages.Add(makeText());
+    }
 }
 
 // Case-insensitive membership by hashing instead of scanning the other
@@ -59,8 +68,10 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
     for (const auto& reference : references) {
         if (!defined.Find(reference.Text)) {
             result = false;
-            messages.Add(Message("Fehler", reference.Line,
-                                 "Das Label " + reference.Text + " wurde nicht gefunden"));
+            Report(messages, [&] {
+                return Message("Fehler", reference.Line,
+                               "Das Label " + reference.Text + " wurde nicht gefunden");
+            });
         }
     }
 
@@ -73,12 +84,20 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
         for (std::size_t i = 0; i < definitions.size(); ++i) {
             equalBefore[i] = earlierCount.FindOrAdd(definitions[i].Text, 0)++;
         }
+        // n equal labels make n(n-1)/2 pairs; past the sink's limit they
+        // are counted a definition at a time.
         for (std::size_t i = definitions.size(); i-- > 1;) {
-            for (int pair = 0; pair < equalBefore[i]; ++pair) {
+            std::uint64_t pairs = static_cast<std::uint64_t>(equalBefore[i]);
+            if (pairs > 0) {
                 result = false;
+            }
+            for (; pairs > 0 && !messages.Enough(); --pairs) {
                 messages.Add(
                     Message("Fehler", definitions[i].Line,
                             "Das Label " + definitions[i].Text + " wurde schon verwendet"));
+            }
+            if (pairs > 0) {
+                messages.Omit(pairs);
             }
         }
     }
@@ -86,8 +105,10 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
     const TTextIndex referenced = IndexOf(references);
     for (const auto& definition : definitions) {
         if (!referenced.Find(definition.Text)) {
-            messages.Add(Message("Hinweis", definition.Line,
-                                 "Das Label " + definition.Text + " wurde nicht verwendet"));
+            Report(messages, [&] {
+                return Message("Hinweis", definition.Line,
+                               "Das Label " + definition.Text + " wurde nicht verwendet");
+            });
         }
     }
 
@@ -96,8 +117,10 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
     // to it unresolved.
     for (const auto& entry : labelLinesWithText) {
         result = false;
-        messages.Add(Message("Fehler", entry.Line,
-                             "Hinter dem Label " + entry.Text + " darf nichts weiter stehen."));
+        Report(messages, [&] {
+            return Message("Fehler", entry.Line,
+                           "Hinter dem Label " + entry.Text + " darf nichts weiter stehen.");
+        });
     }
 
     if (result) {
@@ -108,24 +131,29 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
                 continue;
             }
             result = false;
-            messages.Add(Message("Fehler", i,
-                                 op + " ist keine g\xFCltige Operation oder " + arg +
-                                     " kein passendes Argument."));
+            Report(messages, [&] {
+                return Message("Fehler", i,
+                               op + " ist keine g\xFCltige Operation oder " + arg +
+                                   " kein passendes Argument.");
+            });
         }
     }
 
     const std::int32_t last = Lines.Count() - 1;
     SplitLine(last, op, arg);
-    if (LowerCase(op) != Syntax->End) {
+    if (!Syntax->IsEndMnemonic(op)) {
         result = false;
-        messages.Add(Message("Fehler", last, Syntax->End + " fehlt."));
+        Report(messages, [&] { return Message("Fehler", last, Syntax->End + " fehlt."); });
     }
     return result;
 }
 
-bool RunSyntaxTest(const TTextLineList& lines, TSyntax& syntax, TLineSink& messages) {
+bool RunSyntaxTest(const TTextLineList& lines, TSyntax& syntax, TLineSink& messages,
+                   std::uint64_t limit) {
     TQuarnelChecker checker(&lines, syntax);
-    const bool passed = checker.Execute(messages);
+    TBoundedLineSink bounded(messages, limit);
+    const bool passed = checker.Execute(bounded);
+    bounded.Close();
     if (passed) {
         messages.Add(kSyntaxTestPassed);
     }

@@ -2,6 +2,7 @@
 // The syntax test: label definitions and references, label lines with more
 // text after the label, valid commands, and the End command at the end.
 
+#include "bounded_line_sink.h"
 #include "source_worker.h"
 
 namespace quarnel {
@@ -19,7 +20,9 @@ public:
 inline constexpr const char* kSyntaxTestPassed = "--- keine Syntax-Fehler gefunden ---";
 
 // The syntax test as the workbench and the runner do it: a fresh checker
-// over a copy of the lines, its messages, and the success line on a pass.
-bool RunSyntaxTest(const TTextLineList& lines, TSyntax& syntax, TLineSink& messages);
+// over a copy of the lines, at most `limit` of its messages followed by a
+// line saying how many more there were, and the success line on a pass.
+bool RunSyntaxTest(const TTextLineList& lines, TSyntax& syntax, TLineSink& messages,
+                   std::uint64_t limit = kNoLineLimit);
 
 } // namespace quarnel

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -86,6 +87,11 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {{"run", "--syntax", dir.Write("neg.ini", "[GeneralSettings]\nStackSize=-4\n"),
           dir.Write("p.txt", "end.")},
          "Die Stack-Gr\u00F6\u00DFe -4 ist ung\u00FCltig"},
+        // Endless or huge inputs are refused before they exhaust the memory.
+        {{"check", "/dev/zero"},
+         "Die Datei \"/dev/zero\" kann nicht gelesen werden: Sie ist gr\u00F6\u00DFer als 64 MiB."},
+        {{"check", "--syntax", "/dev/zero", dir.Write("q.txt", "end.")},
+         "Die Datei \"/dev/zero\" kann nicht gelesen werden: Sie ist gr\u00F6\u00DFer als 64 MiB."},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.args);
@@ -93,6 +99,55 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         EXPECT_EQ(r.out, "") << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// n equal labels give n(n-1)/2 messages; the runner writes the first
+// kMessageLimit of them and one line for the rest, quickly (the ctest
+// TIMEOUT of this binary guards the time).
+TEST(Cli, FloodOfCheckerMessagesEndsAfterTheLimitWithOneLineForTheRest) {
+    TempDir dir;
+    std::string program;
+    for (int i = 0; i < 10000; ++i) {
+        program += ":\n";
+    }
+    const std::string file = dir.Write("labels.txt", program);
+    // 49,995,000 pairs, 10,000 unused labels and the missing End command.
+    const std::uint64_t total = 49995000ull + 10000ull + 1ull;
+    const std::string closing =
+        "--- " + std::to_string(total - kMessageLimit) + " weitere Meldungen nicht angezeigt ---\n";
+    const std::string first = "Fehler [Zeile: 9999] Das Label : wurde schon verwendet\n";
+
+    const Result check = Cli({"check", file});
+    EXPECT_EQ(check.code, kFailed);
+    EXPECT_EQ(static_cast<std::uint64_t>(std::count(check.out.begin(), check.out.end(), '\n')),
+              kMessageLimit + 1);
+    EXPECT_TRUE(check.out.starts_with(first));
+    EXPECT_TRUE(check.out.ends_with(closing)) << check.out.substr(check.out.size() - 200);
+
+    const Result run = Cli({"run", file});
+    EXPECT_EQ(run.code, kFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, check.out);
+}
+
+// A stream buffer whose every write fails, like a full disk behind stdout.
+class TFailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Cli, AnUnexpectedFailureBecomesAGermanMessageAndExitCodeFive) {
+    TempDir dir;
+    TFailingBuffer failing;
+    std::ostream out(&failing);
+    out.exceptions(std::ios::badbit);
+    std::istringstream in;
+    std::ostringstream err;
+    const int code = Main({"check", dir.Write("p.txt", "lade 1\n")}, in, out, err);
+    EXPECT_EQ(code, kInternal);
+    EXPECT_TRUE(err.str().starts_with("quarnel32-cli: Unerwarteter Fehler, Abbruch: "))
+        << err.str();
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace quarnel {
 namespace {
@@ -80,6 +81,30 @@ TEST(ProgramFile, TwoMegabyteLineSurvives) {
     ASSERT_EQ(file.Lines.Count(), 2);
     EXPECT_EQ(file.Lines[1].size(), longLine.size());
     EXPECT_EQ(file.LineBreak, TLineBreak::CR);
+}
+
+// Files are read up to kMaxFileBytes; one byte more, or a device that never
+// ends, is refused with a message naming the file instead of eating memory.
+TEST(ProgramFile, FilesAboveTheSizeLimitAreRefusedByName) {
+    TempDir dir;
+    const std::string atLimit = dir.File("genau.txt");
+    const std::string aboveLimit = dir.File("zu_gross.txt");
+    std::ofstream(atLimit).close();
+    std::ofstream(aboveLimit).close();
+    // Sparse files: no disk space, no time to write them.
+    std::filesystem::resize_file(atLimit, kMaxFileBytes);
+    std::filesystem::resize_file(aboveLimit, kMaxFileBytes + 1);
+    EXPECT_EQ(ReadFileBytes(atLimit).size(), kMaxFileBytes);
+    for (const std::string& path : {aboveLimit, std::string("/dev/zero")}) {
+        try {
+            ReadProgramFile(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const TFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Die Datei \"" + path +
+                                                 "\" kann nicht gelesen werden: Sie ist gr\xF6\xDF"
+                                                 "er als 64 MiB.");
+        }
+    }
 }
 
 TEST(ProgramFile, MissingOrUnreadableFileGivesAMessageWithNameAndReason) {

@@ -97,10 +97,35 @@ TEST(ParseCommand, CaseInsensitiveParseLowerCasesTheSharedMnemonicsButNotLabelAn
     EXPECT_EQ(syntax.Print, "druck");
     EXPECT_EQ(syntax.Label, "L:");
     EXPECT_EQ(syntax.End, "ENDE");
-    // The End mnemonic keeps its capitals, the operation is lower-cased:
-    // no spelling reaches it.
-    EXPECT_EQ(syntax.ParseCommand("ENDE", ""), std::nullopt);
-    EXPECT_EQ(syntax.ParseCommand("ende", ""), std::nullopt);
+    // The End mnemonic keeps its capitals but is matched by the same rule as
+    // every other command: any spelling reaches it.
+    EXPECT_EQ(syntax.ParseCommand("ENDE", ""), Num(ckEnd, 0));
+    EXPECT_EQ(syntax.ParseCommand("ende", "0"), Num(ckEnd, 0));
+    EXPECT_EQ(syntax.End, "ENDE");
+}
+
+TEST(ParseCommand, EndMnemonicFollowsTheCaseRuleOfEveryCommand) {
+    struct Case {
+        const char* end;
+        bool caseSensitive;
+        const char* operation;
+        bool isEnd;
+    };
+    const Case cases[] = {
+        {"end.", false, "end.", true},       {"end.", false, "END.", true},
+        {"ENDE", false, "ENDE", true},       {"ENDE", false, " ende ", true},
+        {"\xC4NDE", false, "\xE4nde", true}, // Windows-1252 letters too
+        {"ENDE", true, "ENDE", true},        {"ENDE", true, "ende", false},
+        {"end.", true, "END.", false},       {"end.", false, "ende", false},
+    };
+    for (const auto& c : cases) {
+        TSyntax syntax = Defaults();
+        syntax.End = c.end;
+        syntax.CaseSensitive = c.caseSensitive;
+        EXPECT_EQ(syntax.IsEndMnemonic(c.operation), c.isEnd) << c.end << " / " << c.operation;
+        EXPECT_EQ(syntax.ParseCommand(c.operation, "") == Num(ckEnd, 0), c.isEnd)
+            << c.end << " / " << c.operation;
+    }
 }
 
 TEST(ParseCommand, CaseSensitiveComparesBytes) {

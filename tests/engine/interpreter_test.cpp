@@ -30,8 +30,7 @@ public:
             EXPECT_EQ(&sender, Interpreter.get());
             Events.push_back("END");
         };
-        in.SetOnStackChange(
-            [this](TQuarnelStack&, std::span<const std::int32_t>) { Events.push_back("STACK"); });
+        in.SetOnStackChange([this](TQuarnelStack&, TStackChange) { Events.push_back("STACK"); });
     }
 
     void Add(std::string_view text) override {

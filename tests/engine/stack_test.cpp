@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quarnel {
@@ -15,23 +16,30 @@ struct Recorded {
         for (std::size_t i = 0; i < cells.size(); ++i) {
             Stack.SetItem(static_cast<std::int32_t>(i), cells[i]);
         }
-        Stack.OnChange = [this](TQuarnelStack& sender, std::span<const std::int32_t> items) {
+        Stack.OnChange = [this](TQuarnelStack& sender, TStackChange change) {
             EXPECT_EQ(&sender, &Stack);
-            Events.emplace_back(items.begin(), items.end());
+            Events.push_back(Now());
+            Changes.push_back(change);
         };
     }
-    Cells Now() const { return {Stack.Cells().begin(), Stack.Cells().end()}; }
+    Cells Now() const {
+        Cells cells;
+        for (std::int32_t i = 0; i < Stack.Count(); ++i) {
+            cells.push_back(Stack.GetItem(i));
+        }
+        return cells;
+    }
 
     TQuarnelStack Stack;
-    std::vector<Cells> Events;
+    std::vector<Cells> Events; // every cell, read back during each event
+    std::vector<TStackChange> Changes;
 };
 
 TEST(Stack, FreshStackHoldsZerosAndPopOnItGivesZero) {
     Recorded r(Cells(32, 0));
     EXPECT_EQ(r.Stack.Pop(), 0);
     EXPECT_EQ(r.Now(), Cells(32, 0));
-    ASSERT_EQ(r.Events.size(), 1u);
-    EXPECT_EQ(r.Events[0].size(), 32u); // every event carries all cells
+    EXPECT_EQ(r.Events, std::vector<Cells>{Cells(32, 0)});
 }
 
 TEST(Stack, PopShiftsDownAndKeepsTheLastCell) {
@@ -50,6 +58,57 @@ TEST(Stack, PushShiftsUpAndLosesTheLastCell) {
     s.Stack.Push(8);
     EXPECT_EQ(s.Now(), (Cells{8, 6, 7}));
     EXPECT_EQ(s.Events, (std::vector<Cells>{{6, 7, 7}, {8, 6, 7}}));
+}
+
+// Each event names the cells that may have changed, so a listener can read
+// back just those: a shift names every moved cell, a write its one cell.
+TEST(Stack, EventsNameTheCellsThatMayHaveChanged) {
+    Recorded r({1, 2, 3, 4});
+    r.Stack.Push(9);
+    r.Stack.Pop();
+    r.Stack.SetItem(2, 5);
+    EXPECT_EQ(r.Changes, (std::vector<TStackChange>{{0, 3}, {0, 2}, {2, 2}}));
+    Recorded one({4});
+    one.Stack.Pop();
+    one.Stack.Push(1);
+    EXPECT_EQ(one.Changes, (std::vector<TStackChange>{{0, 0}, {0, 0}}));
+}
+
+// The cells live in a ring whose start moves on push and pop; a plain
+// shifting row is the model every sequence of operations must agree with,
+// also after the start has wrapped around several times.
+TEST(Stack, AgreesWithShiftingEveryCellOverLongMixedSequences) {
+    for (const int size : {1, 2, 3, 7}) {
+        TQuarnelStack stack(size);
+        Cells model(static_cast<std::size_t>(size), 0);
+        std::uint32_t seed = 12345u + static_cast<std::uint32_t>(size);
+        for (int step = 0; step < 400; ++step) {
+            seed = seed * 1103515245u + 12345u;
+            const std::int32_t value = static_cast<std::int32_t>(seed >> 8) % 1000;
+            const std::int32_t index = static_cast<std::int32_t>((seed >> 20) % size);
+            switch ((seed >> 16) % 3) {
+            case 0:
+                stack.Push(value);
+                std::copy_backward(model.begin(), model.end() - 1, model.end());
+                model[0] = value;
+                break;
+            case 1: {
+                const std::int32_t top = model[0];
+                std::copy(model.begin() + 1, model.end(), model.begin());
+                ASSERT_EQ(stack.Pop(), top) << "size " << size << ", step " << step;
+                break;
+            }
+            default:
+                stack.SetItem(index, value);
+                model[static_cast<std::size_t>(index)] = value;
+                break;
+            }
+            for (std::int32_t i = 0; i < size; ++i) {
+                ASSERT_EQ(stack.GetItem(i), model[static_cast<std::size_t>(i)])
+                    << "size " << size << ", step " << step << ", cell " << i;
+            }
+        }
+    }
 }
 
 TEST(Stack, OneCell) {

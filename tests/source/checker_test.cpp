@@ -126,25 +126,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "Fehler [Zeile: 3] end. fehlt."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Checker, CaseSensitiveEndFailsTheCommandTestButNotTheEndTest) {
-    TSyntax syntax = Defaults();
-    syntax.CaseSensitive = true;
-    const TTextLineList source{"END."};
-    TQuarnelChecker checker(&source, syntax);
-    TTextLineList messages;
-    EXPECT_FALSE(checker.Execute(messages));
-    EXPECT_EQ(messages.Texts(), (Lines{"Fehler [Zeile: 0] END. ist keine g\xFCltige Operation "
-                                       "oder  kein passendes Argument."}));
-}
-
-TEST(Checker, EndMnemonicWithCapitalsNeverMatches) {
-    TSyntax syntax = Defaults();
-    syntax.End = "ENDE";
-    const TTextLineList source{"ENDE"};
-    TQuarnelChecker checker(&source, syntax);
-    TTextLineList messages;
-    EXPECT_FALSE(checker.Execute(messages));
-    EXPECT_EQ(messages.Texts().back(), "Fehler [Zeile: 0] ENDE fehlt.");
+// The End test takes the letter-case rule of the command test: with
+// CaseSensitive set both refuse END. for end., without it an End mnemonic in
+// capitals is found in any spelling.
+TEST(Checker, EndTestFollowsTheCaseRuleOfTheCommandTest) {
+    struct Case {
+        const char* end;
+        bool caseSensitive;
+        const char* lastLine;
+        bool passes;
+        Lines messages;
+    };
+    const Case cases[] = {
+        {"end.",
+         true,
+         "END.",
+         false,
+         {"Fehler [Zeile: 0] END. ist keine g\xFCltige Operation oder  kein passendes Argument.",
+          "Fehler [Zeile: 0] end. fehlt."}},
+        {"ENDE", false, "ENDE", true, {}},
+        {"ENDE", false, "ende", true, {}},
+        {"END.", false, "end.", true, {}},
+        {"ENDE", true, "ENDE", true, {}},
+        {"ENDE",
+         true,
+         "Ende",
+         false,
+         {"Fehler [Zeile: 1] Ende ist keine g\xFCltige Operation oder  kein passendes Argument.",
+          "Fehler [Zeile: 1] ENDE fehlt."}},
+    };
+    for (const auto& c : cases) {
+        TSyntax syntax = Defaults();
+        syntax.End = c.end;
+        syntax.CaseSensitive = c.caseSensitive;
+        const TTextLineList source = c.end == std::string("end.")
+                                         ? TTextLineList{c.lastLine}
+                                         : TTextLineList{"lade 1", c.lastLine};
+        TQuarnelChecker checker(&source, syntax);
+        TTextLineList messages;
+        EXPECT_EQ(checker.Execute(messages), c.passes) << c.end << " / " << c.lastLine;
+        EXPECT_EQ(messages.Texts(), c.messages) << c.end << " / " << c.lastLine;
+    }
 }
 
 TEST(Checker, SyntaxTestAppendsTheSuccessLineOnlyOnAPass) {
@@ -156,6 +178,59 @@ TEST(Checker, SyntaxTestAppendsTheSuccessLineOnlyOnAPass) {
     messages.Clear();
     EXPECT_FALSE(RunSyntaxTest(TTextLineList{"lade 1"}, syntax, messages));
     EXPECT_EQ(messages.Texts(), (Lines{kMissingEnd0}));
+}
+
+// 10,000 equal labels make 49,995,000 pairs. A bounded sink gets the same
+// first messages as an unbounded one would, then one line counting the rest;
+// the pairs past the limit are only counted (the ctest TIMEOUT of this
+// binary guards the time).
+TEST(Checker, FloodOfMessagesStopsAtTheLimitWithOneLineForTheRest) {
+    TSyntax syntax = Defaults();
+    TTextLineList source;
+    for (int i = 0; i < 10000; ++i) {
+        source.Add(":");
+    }
+    TTextLineList messages;
+    EXPECT_FALSE(RunSyntaxTest(source, syntax, messages, 10000));
+    ASSERT_EQ(messages.Count(), 10001);
+    for (int i = 0; i < 9999; ++i) {
+        ASSERT_EQ(messages[i], "Fehler [Zeile: 9999] Das Label : wurde schon verwendet") << i;
+    }
+    EXPECT_EQ(messages[9999], "Fehler [Zeile: 9998] Das Label : wurde schon verwendet");
+    // All pairs, 10,000 hints and the missing End command, less those shown.
+    EXPECT_EQ(messages[10000], "--- " + std::to_string(49995000 + 10000 + 1 - 10000) +
+                                   " weitere Meldungen nicht angezeigt ---");
+}
+
+TEST(Checker, BoundedMessagesMatchTheUnboundedOnesUpToTheLimit) {
+    TSyntax syntax = Defaults();
+    // Every kind of message: undefined, duplicate, unused, text after a
+    // label, and the missing End; then also a passing program with hints.
+    const TTextLineList failing{":a", ":a x", ":a", "goto :b", "goto :c", "lade 1"};
+    const TTextLineList passing{":a", ":b", ":c", "end."};
+    for (const TTextLineList* program : {&failing, &passing}) {
+        TTextLineList unbounded;
+        const bool passed = RunSyntaxTest(*program, syntax, unbounded);
+        const Lines all = unbounded.Texts();
+        const int findings = unbounded.Count() - (passed ? 1 : 0);
+        for (int limit = 0; limit <= findings; ++limit) {
+            TTextLineList bounded;
+            EXPECT_EQ(RunSyntaxTest(*program, syntax, bounded, static_cast<std::uint64_t>(limit)),
+                      passed);
+            Lines expected(all.begin(), all.begin() + limit);
+            const int rest = findings - limit;
+            if (rest == 1) {
+                expected.push_back("--- 1 weitere Meldung nicht angezeigt ---");
+            } else if (rest > 1) {
+                expected.push_back("--- " + std::to_string(rest) +
+                                   " weitere Meldungen nicht angezeigt ---");
+            }
+            if (passed) {
+                expected.push_back(kSyntaxTestPassed);
+            }
+            EXPECT_EQ(bounded.Texts(), expected) << "limit " << limit;
+        }
+    }
 }
 
 TEST(Checker, ManyDuplicatesKeepTheirOrder) {

@@ -31,6 +31,9 @@ constexpr int kLinesPerClockCheck = 64;
 // list is a chain of thousands of requests: at one per 5 ms that took many
 // seconds, though single key presses never noticed the interval.
 constexpr qint64 kAssistedPumpIntervalNs = 250'000;
+// The error list shows this many checker messages at most, then one line
+// saying how many more there were: equal labels alone can make millions.
+constexpr std::uint64_t kErrorListLimit = 10000;
 
 // Appends checker messages to the error list.
 class TListSink : public TLineSink {
@@ -52,7 +55,12 @@ TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
     ConnectInterpreter();
 }
 
-TRunControl::~TRunControl() = default;
+TRunControl::~TRunControl() {
+    // The value list outlives the interpreter and reads its cells on paint.
+    if (FViews.Values) {
+        FViews.Values->ForgetStack();
+    }
+}
 
 void TRunControl::ConnectInterpreter() {
     TQuarnelInterpreter& interpreter = *FInterpreter;
@@ -61,7 +69,7 @@ void TRunControl::ConnectInterpreter() {
         ReadNumber(value);
     };
     interpreter.SetOnStackChange(
-        [values](TQuarnelStack&, std::span<const std::int32_t> cells) { values->SetCells(cells); });
+        [values](TQuarnelStack& stack, TStackChange change) { values->SetCells(stack, change); });
     interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
         values->SetAccumulator(value);
     };
@@ -86,7 +94,7 @@ void TRunControl::SetState(TRunState state) {
 bool TRunControl::SyntaxTest() {
     FViews.ErrorList->clear();
     TListSink messages(FViews.ErrorList);
-    return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages);
+    return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages, kErrorListLimit);
 }
 
 bool TRunControl::CheckSyntax() {
@@ -110,14 +118,20 @@ void TRunControl::Replay(const std::vector<std::string>& inputs, const std::stri
 }
 
 void TRunControl::ResetMachine() {
+    TValueModel& values = *FViews.Values;
+    // The value list reads cells from the stack it knows: never from the
+    // one about to go.
+    values.ForgetStack();
     FInterpreter = std::make_unique<TQuarnelInterpreter>(nullptr, FSyntax);
     ConnectInterpreter();
-    TValueModel& values = *FViews.Values;
     values.SetAccumulator(0);
     values.SetInstructionPointer(0);
     values.SetZeroFlag(false);
     values.SetSignFlag(false);
-    values.SetCells(FInterpreter->GetStack().Cells());
+    const TQuarnelStack& stack = FInterpreter->GetStack();
+    if (stack.Count() > 0) {
+        values.SetCells(stack, {0, stack.Count() - 1});
+    }
 }
 
 void TRunControl::Run() {

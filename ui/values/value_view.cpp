@@ -25,16 +25,11 @@ TValueModel::TValueModel(QObject* parent) : QAbstractTableModel(parent) {
 }
 
 void TValueModel::AddStackRows(std::int32_t count) {
-    const std::size_t have = Rows.size() - kFirstCellRow;
-    if (count <= 0 || static_cast<std::size_t>(count) <= have) {
+    if (count <= CellRows) {
         return;
     }
-    const int first = static_cast<int>(Rows.size());
-    beginInsertRows({}, first, kFirstCellRow + count - 1);
-    Rows.reserve(kFirstCellRow + static_cast<std::size_t>(count));
-    for (std::size_t i = have; i < static_cast<std::size_t>(count); ++i) {
-        Rows.push_back({QString::number(i), QStringLiteral("0"), TKind::Number, 0, false, 0, true});
-    }
+    beginInsertRows({}, kFirstCellRow + CellRows, kFirstCellRow + count - 1);
+    CellRows = count;
     endInsertRows();
 }
 
@@ -64,19 +59,27 @@ void TValueModel::SetSignFlag(bool value) {
     Record(kSignFlagRow, value);
 }
 
-void TValueModel::SetCells(std::span<const std::int32_t> cells) {
-    Cells = cells;
-    CellsDirty = true;
+void TValueModel::SetCells(const TQuarnelStack& stack, TStackChange change) {
+    Stack = &stack;
+    if (change.First > change.Last) {
+        return;
+    }
+    FirstDirtyCell = FirstDirtyCell < 0 ? change.First : std::min(FirstDirtyCell, change.First);
+    LastDirtyCell = std::max(LastDirtyCell, change.Last);
 }
 
 void TValueModel::Flush() {
-    if (CellsDirty) {
-        CellsDirty = false;
+    if (FirstDirtyCell >= 0) {
         // A stack has as many cells as rows were added for it; should it
         // ever have more, the extra cells get rows named by their index.
-        AddStackRows(static_cast<std::int32_t>(Cells.size()));
-        for (std::size_t i = 0; i < Cells.size(); ++i) {
-            Record(kFirstCellRow + static_cast<int>(i), Cells[i]);
+        AddStackRows(Stack->Count());
+        const int first = kFirstCellRow + FirstDirtyCell;
+        const int last = kFirstCellRow + std::min(LastDirtyCell, CellRows - 1);
+        FirstDirtyCell = LastDirtyCell = -1;
+        // One signal for the whole range: the view repaints the rows it
+        // shows and reads back only their cells.
+        if (first <= last) {
+            emit dataChanged(index(first, 1), index(last, 1), {Qt::DisplayRole});
         }
     }
     if (FirstDirty < 0) {
@@ -109,8 +112,22 @@ void TValueModel::Flush() {
     }
 }
 
+QString TValueModel::Name(int row) const {
+    return row < kFirstCellRow ? Rows[static_cast<std::size_t>(row)].Name
+                               : QString::number(row - kFirstCellRow);
+}
+
+QString TValueModel::Value(int row) const {
+    if (row < kFirstCellRow) {
+        return Rows[static_cast<std::size_t>(row)].Shown;
+    }
+    const int cell = row - kFirstCellRow;
+    return Stack && cell < Stack->Count() ? QString::number(Stack->GetItem(cell))
+                                          : QStringLiteral("0");
+}
+
 int TValueModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(Rows.size());
+    return parent.isValid() ? 0 : kFirstCellRow + CellRows;
 }
 
 int TValueModel::columnCount(const QModelIndex& parent) const {
@@ -133,8 +150,7 @@ QVariant TValueModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
     }
-    const TRow& row = Rows[static_cast<std::size_t>(index.row())];
-    return index.column() == 0 ? row.Name : row.Shown;
+    return index.column() == 0 ? Name(index.row()) : Value(index.row());
 }
 
 QVariant TValueModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,15 +1,17 @@
 #pragma once
 // The "Speicher"/"Wert" grid beside the console: six fixed rows for the
 // registers and flags, then one row per stack cell. The interpreter's events
-// only record values; Flush() writes the rows whose text changed, so a fast
-// run costs one update per repaint instead of one per event.
+// only record values; Flush() writes the register rows whose text changed and
+// reports the stack cells that may have changed, so a fast run costs one
+// update per repaint instead of one per event.
 
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTableView>
 
+#include "quarnel_stack.h"
+
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace quarnel {
@@ -33,13 +35,17 @@ public:
     void SetInstructionPointer(std::int32_t value);
     void SetZeroFlag(bool value);
     void SetSignFlag(bool value);
-    void SetCells(std::span<const std::int32_t> cells);
+    // Remembers the stack and which of its cells may have changed; nothing
+    // is read until a view asks for a cell.
+    void SetCells(const TQuarnelStack& stack, TStackChange change);
+    // For a stack about to go: its cells show 0 from then on.
+    void ForgetStack() { Stack = nullptr; }
 
     // Brings the shown texts up to date.
     void Flush();
 
-    QString Name(int row) const { return Rows[static_cast<std::size_t>(row)].Name; }
-    QString Value(int row) const { return Rows[static_cast<std::size_t>(row)].Shown; }
+    QString Name(int row) const;
+    QString Value(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -64,11 +70,16 @@ private:
 
     void Record(int row, std::int64_t value);
 
+    // The register and flag rows; the cell rows follow them.
     std::vector<TRow> Rows;
-    // The stack's cells stay in place for the interpreter's life, so a stack
-    // event only remembers where they are; Flush compares them.
-    std::span<const std::int32_t> Cells;
-    bool CellsDirty = false;
+    int CellRows = 0;
+    // A cell row shows the stack's cell as it is when the view paints it: a
+    // push moves every cell, and reading back only the rows on screen keeps
+    // that cheap at a million cells. Before the first stack event every cell
+    // is 0, as in a fresh stack.
+    const TQuarnelStack* Stack = nullptr;
+    int FirstDirtyCell = -1;
+    int LastDirtyCell = -1;
     int FirstDirty = -1;
     int LastDirty = -1;
 };

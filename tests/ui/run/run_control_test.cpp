@@ -202,5 +202,56 @@ TEST_F(Workbench, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
     TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
 }
 
+// 10,000 equal labels make 49,995,000 messages; the error list keeps the
+// first 10,000 and one line for the rest, and the test stays quick (the
+// ctest TIMEOUT guards the time).
+TEST_F(Workbench, ErrorListKeepsTenThousandMessagesAndCountsTheRest) {
+    Open();
+    SetProgram(QStringLiteral(":\n").repeated(10000));
+    Action("CheckSyntax")->trigger();
+    const QStringList errors = Errors();
+    ASSERT_EQ(errors.size(), 10001);
+    EXPECT_EQ(errors.first(),
+              QStringLiteral("Fehler [Zeile: 9999] Das Label : wurde schon verwendet"));
+    EXPECT_EQ(errors[9999],
+              QStringLiteral("Fehler [Zeile: 9998] Das Label : wurde schon verwendet"));
+    // All pairs, 10,000 hints and the missing End command, less those shown.
+    EXPECT_EQ(errors.last(), QStringLiteral("--- 49995001 weitere Meldungen nicht angezeigt ---"));
+}
+
+// At the largest stack a push moves a million cells; the value list hears
+// one range per flush and shows each cell as the stack holds it now.
+TEST_F(Workbench, ValueListFollowsPushAndPopOnTheLargestStack) {
+    Open("[GeneralSettings]\nStackSize=1048576\n");
+    TValueModel* values = Window->ValueModel();
+    ASSERT_EQ(values->rowCount(), TValueModel::kFirstCellRow + 1048576);
+    const int lastRow = values->rowCount() - 1;
+    SetProgram(QStringLiteral("data 7\nstor 1048575\ndata 5\npush\ndata 6\npush\nend."));
+    Action("Step")->trigger();
+    Action("Step")->trigger();
+    EXPECT_EQ(values->Value(lastRow), QStringLiteral("7"));
+    QSignalSpy changes(values, &QAbstractItemModel::dataChanged);
+    Action("Step")->trigger();
+    Action("Step")->trigger();
+    EXPECT_EQ(values->Value(TValueModel::kFirstCellRow), QStringLiteral("5"));
+    EXPECT_EQ(values->Value(lastRow), QStringLiteral("0")); // pushed off the end
+    bool wholeStack = false;
+    for (const QList<QVariant>& change : changes) {
+        const auto first = change[0].value<QModelIndex>();
+        const auto last = change[1].value<QModelIndex>();
+        wholeStack =
+            wholeStack || (first.row() == TValueModel::kFirstCellRow && last.row() == lastRow);
+    }
+    EXPECT_TRUE(wholeStack) << "a push reports every cell it moved";
+
+    Action("Step")->trigger();
+    Action("Step")->trigger();
+    EXPECT_EQ(values->Value(TValueModel::kFirstCellRow), QStringLiteral("6"));
+    EXPECT_EQ(values->Value(TValueModel::kFirstCellRow + 1), QStringLiteral("5"));
+    EXPECT_EQ(values->data(values->index(TValueModel::kFirstCellRow + 1, 1), Qt::DisplayRole),
+              QVariant(QStringLiteral("5")));
+    EXPECT_EQ(values->Name(lastRow), QStringLiteral("1048575"));
+}
+
 } // namespace
 } // namespace quarnel
