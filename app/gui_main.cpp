@@ -12,14 +12,16 @@ namespace {
 
 constexpr const char* kVersion = "Quarnel32 0.3";
 
-constexpr const char* kHelpText = " - Lernumgebung f\u00FCr eine einfache Akkumulator-Maschine\n"
-                                  "\n"
-                                  "Aufruf:\n"
-                                  "  quarnel32              startet die Arbeitsumgebung\n"
-                                  "  quarnel32 --help       zeigt diese Hilfe\n"
-                                  "  quarnel32 --version    zeigt die Version\n"
-                                  "\n"
-                                  "Programme ohne Fenster pr\u00FCft und startet quarnel32-cli.\n";
+constexpr const char* kHelpText =
+    " - Lernumgebung f\u00FCr eine einfache Akkumulator-Maschine\n"
+    "\n"
+    "Aufruf:\n"
+    "  quarnel32              startet die Arbeitsumgebung\n"
+    "  quarnel32 DATEI        startet sie mit der Programmdatei DATEI\n"
+    "  quarnel32 --help       zeigt diese Hilfe\n"
+    "  quarnel32 --version    zeigt die Version\n"
+    "\n"
+    "Programme ohne Fenster pr\u00FCft und startet quarnel32-cli.\n";
 
 // Answered before QApplication exists: these need no display, so they also
 // work over ssh and in scripts.
@@ -52,5 +54,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quarnel32.Quarnel32"));
     quarnel::TMainWindow window;
     window.show();
+    window.OpenStartFile(QApplication::arguments());
     return QApplication::exec();
 }

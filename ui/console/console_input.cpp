@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
 #include <QEventLoop>
 #include <QFont>
 #include <QInputMethodEvent>
@@ -22,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -322,6 +324,17 @@ void TConsole::contextMenuEvent(QContextMenuEvent* event) {
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
+}
+
+void TConsole::dragEnterEvent(QDragEnterEvent* event) {
+    // A dragged file is for the window to open.
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            event->ignore();
+            return;
+        }
+    }
+    QPlainTextEdit::dragEnterEvent(event);
 }
 
 void TConsole::insertFromMimeData(const QMimeData* source) {

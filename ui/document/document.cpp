@@ -87,13 +87,35 @@ void TDocument::Open() {
     SetModified(false);
     SetFileName(QString::fromLatin1(kUntitled));
     if (const std::optional<QString> path = ChooseOpenFile(FWindow)) {
-        if (!Read(*path)) {
+        if (!Load(*path)) {
             return; // the editor stays empty under "unbenannt"
         }
-        SetFileName(*path);
-        SetModified(false);
     }
     emit codeWanted();
+}
+
+bool TDocument::OpenFile(const QString& path) {
+    if (Modified() && AskSaveChanges() == QMessageBox::Cancel) {
+        return false;
+    }
+    Clear();
+    SetModified(false);
+    SetFileName(QString::fromLatin1(kUntitled));
+    if (!Load(path)) {
+        return false;
+    }
+    emit codeWanted();
+    return true;
+}
+
+bool TDocument::Load(const QString& path) {
+    if (!Read(path)) {
+        return false;
+    }
+    SetFileName(path);
+    SetModified(false);
+    emit opened(path);
+    return true;
 }
 
 void TDocument::Save() {

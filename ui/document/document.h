@@ -39,6 +39,10 @@ public:
 
     void New();
     void Open();
+    // Opens the named file without a dialog (a command-line argument, a
+    // dropped file, a recent file), after the save question; false when the
+    // user cancelled or the file could not be read (the reason was shown).
+    bool OpenFile(const QString& path);
     void Save();
     void SaveAs();
     // Asks whether to save unsaved changes: Yes only once they are saved,
@@ -50,11 +54,15 @@ signals:
     void modifiedChanged();
     // New and Open end with the code in front.
     void codeWanted();
+    // A file was read into the editor.
+    void opened(const QString& path);
 
 private:
     void SetFileName(const QString& name);
     void Clear();
     bool Read(const QString& path);
+    // Reads the file and makes it the document's.
+    bool Load(const QString& path);
     // Writes the editor's text; false (after telling why) when it cannot.
     bool Write(const QString& path);
 

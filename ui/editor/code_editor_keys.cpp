@@ -34,6 +34,9 @@
 
 #include "editor/scintilla_call.h"
 
+#include <QDragEnterEvent>
+#include <QUrl>
+
 namespace quarnel {
 
 using editor_detail::Sci;
@@ -136,6 +139,17 @@ void TCodeEditor::paste() {
         return;
     }
     QsciScintilla::paste();
+}
+
+void TCodeEditor::dragEnterEvent(QDragEnterEvent* e) {
+    // A dragged file is for the window to open, not a name to insert.
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            e->ignore();
+            return;
+        }
+    }
+    QsciScintilla::dragEnterEvent(e);
 }
 
 QByteArray TCodeEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {

@@ -5,6 +5,7 @@
 #include "common/qt_text.h"
 #include "console/console.h"
 #include "document/document.h"
+#include "document/recent_files.h"
 #include "editor/code_editor.h"
 #include "editor/line_jump.h"
 #include "editor/search_controller.h"
@@ -20,17 +21,21 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace quarnel {
@@ -56,6 +61,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Quarnel32 - unbenannt"));
     setWindowIcon(ApplicationIcon());
+    setAcceptDrops(true); // a program file dropped on the window opens
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     FActions = std::make_unique<TActionList>(this);
@@ -67,6 +73,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
                                    [this] { FPages->setCurrentIndex(kConsolePage); }},
                                   this);
     FDocument = new TDocument(FEditor, this);
+    AddRecentFiles();
     FEditActions = new TEditActions(*FActions, FEditor, FConsole, this);
     FSearch = new TSearchController(FEditor, this);
     FTests = new TTestControl(
@@ -263,6 +270,60 @@ void TMainWindow::ConnectActions() {
         // Whatever moved the caret ends the red of an error-list jump.
         FEditor->setCaretLineBackgroundColor(QColor(255, 255, 225));
     });
+}
+
+void TMainWindow::AddRecentFiles() {
+    QMenu* fileMenu =
+        menuBar()->actions().value(0) ? menuBar()->actions().value(0)->menu() : nullptr;
+    if (!fileMenu) {
+        return;
+    }
+    auto* recent = new QMenu(Utf8("&Zuletzt geöffnet"), fileMenu);
+    recent->setObjectName(QStringLiteral("RecentFilesMenu"));
+    // Above the separator that sets Beenden apart.
+    QAction* beforeExit = nullptr;
+    for (QAction* action : fileMenu->actions()) {
+        if (action->isSeparator()) {
+            beforeExit = action;
+        }
+    }
+    fileMenu->insertMenu(beforeExit, recent);
+    FRecentFiles = new TRecentFiles(*FDocument, recent, this);
+}
+
+void TMainWindow::OpenStartFile(const QStringList& arguments) {
+    // The first argument after the program's name; Qt has taken its own.
+    if (arguments.size() > 1 && !arguments[1].isEmpty()) {
+        FDocument->OpenFile(arguments[1]);
+    }
+}
+
+void TMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TMainWindow::dropEvent(QDropEvent* event) {
+    const QString file = DroppedFile(event->mimeData());
+    if (file.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: the save question is a modal box.
+    QTimer::singleShot(0, this, [this, file] { FDocument->OpenFile(file); });
+}
+
+QString TMainWindow::DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) {
+        return {};
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    return {};
 }
 
 void TMainWindow::ShowRunState(TRunState state) {

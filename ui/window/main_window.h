@@ -15,6 +15,7 @@
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QTabWidget;
 
 namespace quarnel {
@@ -25,6 +26,7 @@ class TConsole;
 class TDocument;
 class TEditActions;
 class TQuarnelInterpreter;
+class TRecentFiles;
 class TRunControl;
 class TSearchController;
 class TStatusPanels;
@@ -66,14 +68,21 @@ public:
     void ShowInfo();
     // The error list's double click: to the line its message names.
     void JumpToErrorLine();
+    // Opens the file named on the command line, if any.
+    void OpenStartFile(const QStringList& arguments);
+    // The local file a drag carries, or empty.
+    static QString DroppedFile(const QMimeData* data);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildLayout();
     QWidget* BuildCodePage();
     QWidget* BuildConsolePage();
+    void AddRecentFiles();
     void LoadSyntax(const QString& syntaxFile);
     void ConnectActions();
     void ShowRunState(TRunState state);
@@ -84,6 +93,7 @@ private:
     TRunControl* FRunControl = nullptr;
     TDocument* FDocument = nullptr;
     TEditActions* FEditActions = nullptr;
+    TRecentFiles* FRecentFiles = nullptr;
     TStatusPanels* FStatus = nullptr;
     TTestControl* FTests = nullptr;
     TTestPage* FTestPage = nullptr;
