@@ -48,12 +48,15 @@ void TRecentFiles::Add(const QString& path) {
     files.removeAll(full);
     files.prepend(full);
     Store(files.mid(0, kMaxFiles));
+    // A disabled submenu never opens, so it must not wait for aboutToShow.
+    Fill();
 }
 
 void TRecentFiles::Remove(const QString& path) {
     QStringList files = Files();
     files.removeAll(path);
     Store(files);
+    Fill();
 }
 
 void TRecentFiles::Fill() {
@@ -74,7 +77,6 @@ void TRecentFiles::Fill() {
 void TRecentFiles::Choose(const QString& path) {
     if (!QFileInfo::exists(path)) {
         Remove(path);
-        Fill();
         TErrorBox::Show(FMenu->window(),
                         QStringLiteral("Die Datei \"%1\" gibt es nicht mehr. Sie wird aus der "
                                        "Liste der zuletzt ge\u00F6ffneten Dateien entfernt.")

@@ -31,6 +31,7 @@ protected:
     // The editor keeps its own line ends; the lines are what counts here.
     QString Text() { return Window->Editor()->text().remove(QLatin1Char('\r')); }
     QMenu* Recent() { return Window->findChild<QMenu*>(QStringLiteral("RecentFilesMenu")); }
+    // What the submenu shows when it opens.
     QStringList RecentEntries() {
         QMenu* menu = Recent();
         emit menu->aboutToShow();
@@ -89,7 +90,10 @@ TEST_F(Opening, DroppedFileOpensAfterTheSaveQuestion) {
 
 TEST_F(Opening, RecentFilesKeepTheNewestEightAndDropVanishedOnes) {
     ASSERT_NE(Recent(), nullptr);
-    EXPECT_TRUE(RecentEntries().isEmpty());
+    EXPECT_FALSE(Recent()->menuAction()->isEnabled());
+    Window->Document().OpenFile(Program("p1.txt", "end."));
+    // Enabled at once: a disabled submenu would never open to update itself.
+    EXPECT_TRUE(Recent()->menuAction()->isEnabled());
     for (int i = 1; i <= 9; ++i) {
         const std::string name = "p" + std::to_string(i) + ".txt";
         Window->Document().OpenFile(Program(name.c_str(), "end."));
