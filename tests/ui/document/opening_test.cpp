@@ -90,6 +90,7 @@ TEST_F(Opening, DroppedFileOpensAfterTheSaveQuestion) {
 
 TEST_F(Opening, RecentFilesKeepTheNewestEightAndDropVanishedOnes) {
     ASSERT_NE(Recent(), nullptr);
+    EXPECT_TRUE(RecentEntries().isEmpty()); // read from this test's own settings
     EXPECT_FALSE(Recent()->menuAction()->isEnabled());
     Window->Document().OpenFile(Program("p1.txt", "end."));
     // Enabled at once: a disabled submenu would never open to update itself.
