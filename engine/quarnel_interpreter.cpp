@@ -91,12 +91,32 @@ TQuarnelInterpreter::TQuarnelInterpreter(const TTextLineList* source, TSyntax& s
 void TQuarnelInterpreter::Prepare() {
     TQuarnelSourceWorker::Prepare();
     Commands.assign(static_cast<std::size_t>(Lines.Count()), std::nullopt);
+    StopLines.clear();
 }
 
 void TQuarnelInterpreter::SetSource(const TTextLineList& source) {
     TQuarnelSourceWorker::SetSource(source);
+    ExecutedCount = 0;
     SetInstructionPointer(0);
     Prepare();
+}
+
+void TQuarnelInterpreter::SetStopLines(const std::vector<std::int32_t>& lines) {
+    StopLines.clear();
+    for (const std::int32_t line : lines) {
+        if (line >= 0 && line < Lines.Count()) {
+            StopLines.resize(static_cast<std::size_t>(Lines.Count()), 0);
+            StopLines[static_cast<std::size_t>(line)] = 1;
+        }
+    }
+}
+
+std::int32_t TQuarnelInterpreter::NextCommandLine() const {
+    std::int32_t line = InstructionPointer;
+    while (line >= 0 && line < Lines.Count() && IsBlank(Lines[line])) {
+        ++line;
+    }
+    return line;
 }
 
 const std::optional<TCommand>& TQuarnelInterpreter::CommandAt(std::int32_t index) {
@@ -227,9 +247,19 @@ bool TQuarnelInterpreter::RunCommand(const TCommand& command, TLineSink& output)
 }
 
 bool TQuarnelInterpreter::Execute(TLineSink& output) {
+    ExecutedCount = 0;
+    SetInstructionPointer(0);
+    return RunOn(output, true);
+}
+
+bool TQuarnelInterpreter::Continue(TLineSink& output) {
+    return RunOn(output, false);
+}
+
+bool TQuarnelInterpreter::RunOn(TLineSink& output, bool stopBeforeFirst) {
     bool result = true;
     EndReason = TEndReason::PastLastLine;
-    SetInstructionPointer(0);
+    bool mayStop = stopBeforeFirst;
     if (Lines.Count() > InstructionPointer) {
         for (;;) {
             if (InstructionPointer < 0) {
@@ -237,9 +267,18 @@ bool TQuarnelInterpreter::Execute(TLineSink& output) {
                 EndReason = TEndReason::Failure;
                 break;
             }
+            // Without breakpoints this is the one test a line pays for them.
+            if (mayStop && !StopLines.empty() &&
+                StopLines[static_cast<std::size_t>(InstructionPointer)]) {
+                EndReason = TEndReason::Paused;
+                return true;
+            }
+            mayStop = true;
+            CurrentLine = InstructionPointer;
             const std::optional<TCommand>& command = CommandAt(InstructionPointer);
             const bool isEnd = command && command->Kind == ckEnd;
             if (command && !isEnd) {
+                ++ExecutedCount;
                 result = RunCommand(*command, output);
             }
             SetInstructionPointer(Next(InstructionPointer));
@@ -261,9 +300,15 @@ bool TQuarnelInterpreter::Execute(TLineSink& output) {
                 EndReason = TEndReason::Abort;
                 break;
             }
+            if (PauseRequested) {
+                PauseRequested = false;
+                EndReason = TEndReason::Paused;
+                return true;
+            }
         }
     }
     AbortRequested = false;
+    PauseRequested = false;
     FireProgramEnd();
     return result;
 }
@@ -290,7 +335,9 @@ bool TQuarnelInterpreter::Step(TLineSink& output) {
             FireProgramEnd();
             return true;
         }
+        CurrentLine = InstructionPointer;
         if (command) {
+            ++ExecutedCount;
             result = RunCommand(*command, output);
         }
         SetInstructionPointer(Next(InstructionPointer));

@@ -28,7 +28,9 @@ public:
 
     // How the last run or step sequence ended, for callers that need to tell
     // an abort from the end of the program.
-    enum class TEndReason { None, End, PastLastLine, Failure, Abort };
+    // Paused: a run stopped before a stop line or on request; the program
+    // has not ended, and Continue or Step go on from there.
+    enum class TEndReason { None, End, PastLastLine, Failure, Abort, Paused };
 
     // Throws TStackSizeError when the syntax's StackSize cannot be a stack.
     TQuarnelInterpreter(const TTextLineList* source, TSyntax& syntax);
@@ -37,6 +39,14 @@ public:
     void Prepare() override;
     bool Execute(TLineSink& output) override;
     virtual bool Step(TLineSink& output);
+    // Runs on from the instruction pointer as Execute runs from line 0. The
+    // line it stands on runs without a stop, so a run paused there moves on.
+    bool Continue(TLineSink& output);
+
+    // The lines of the prepared source before which Execute and Continue
+    // stop (breakpoints); lines beyond the source are ignored. SetSource
+    // clears them.
+    void SetStopLines(const std::vector<std::int32_t>& lines);
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
     virtual const TQuarnelStack::TChangeEvent& GetOnStackChange() const;
@@ -69,8 +79,19 @@ public:
     bool GetZeroFlag() const { return ZeroFlag; }
     const TQuarnelStack& GetStack() const { return *Stack; }
     TEndReason GetEndReason() const { return EndReason; }
+    bool Paused() const { return EndReason == TEndReason::Paused; }
+    // The line of the command executing now, or of the last one executed.
+    std::int32_t GetCurrentLine() const { return CurrentLine; }
+    // The line the next Step would execute: the instruction pointer past
+    // blank lines.
+    std::int32_t NextCommandLine() const;
+    // Commands executed since the last SetSource or Execute.
+    std::uint64_t GetExecutedCount() const { return ExecutedCount; }
 
     bool AbortRequested = false;
+    // Set from outside to pause a run after its current line; cleared when
+    // the run pauses or ends.
+    bool PauseRequested = false;
 
     TValueEvent<std::int32_t> OnAccumulatorChange;
     TValueEvent<bool> OnZeroFlagChange;
@@ -86,6 +107,7 @@ private:
     // parsed once per filling of Lines, at the moment it first runs.
     const std::optional<TCommand>& CommandAt(std::int32_t index);
     bool RunCommand(const TCommand& command, TLineSink& output);
+    bool RunOn(TLineSink& output, bool stopBeforeFirst);
     bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
@@ -103,6 +125,10 @@ private:
     bool SignFlag = false;
     bool ZeroFlag = false;
     TEndReason EndReason = TEndReason::None;
+    std::int32_t CurrentLine = 0;
+    std::uint64_t ExecutedCount = 0;
+    // One flag per prepared line, or empty: no line is tested then.
+    std::vector<std::uint8_t> StopLines;
 
     std::vector<std::optional<std::optional<TCommand>>> Commands;
 };

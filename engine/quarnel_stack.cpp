@@ -72,6 +72,13 @@ std::int32_t TQuarnelStack::GetItem(std::int32_t index) const {
     return Items[Slot(index)];
 }
 
+void TQuarnelStack::CopyTo(std::vector<std::int32_t>& cells) const {
+    cells.resize(Items.size());
+    const auto start = Items.begin() + static_cast<std::ptrdiff_t>(Start);
+    const auto rest = std::copy(start, Items.end(), cells.begin());
+    std::copy(Items.begin(), start, rest);
+}
+
 void TQuarnelStack::SetItem(std::int32_t index, std::int32_t value) {
     Check(index);
     Items[Slot(index)] = value;

@@ -49,6 +49,8 @@ public:
     void SetItem(std::int32_t index, std::int32_t value);
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
+    // Every cell, from cell 0 on, into `cells` (resized to Count()).
+    void CopyTo(std::vector<std::int32_t>& cells) const;
 
     TChangeEvent OnChange;
 

@@ -15,6 +15,11 @@ TQuarnelSourceWorker::TQuarnelSourceWorker(const TTextLineList* source, TSyntax&
     }
 }
 
+bool LineHoldsCommand(std::string_view line, const TSyntax& syntax) {
+    const std::string_view code = TrimView(line.substr(0, line.find(';')));
+    return !code.empty() && !syntax.IsLabel(code);
+}
+
 void TQuarnelSourceWorker::StripComments() {
     for (std::int32_t i = 0; i < Lines.Count(); ++i) {
         const std::string& line = Lines[i];

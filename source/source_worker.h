@@ -7,8 +7,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
+
+// Whether a program line holds something to execute: false for a blank line,
+// a comment and a label line, which preparing the source turns blank.
+bool LineHoldsCommand(std::string_view line, const TSyntax& syntax);
 
 class TQuarnelSourceWorker {
 public:

@@ -365,5 +365,80 @@ TEST(Interpreter, TraceShowsTheMnemonicsAsStored) {
     EXPECT_EQ(m.Output, (Log{"0: Lade 0\t<AC> = 0"}));
 }
 
+// Breakpoints and pauses: a run stops before a stop line or after the line
+// it was asked to pause on, without ending the program, and Continue goes on
+// from there with the same copy of the source.
+TEST(Interpreter, RunStopsBeforeStopLinesAndContinueGoesOn) {
+    Machine m;
+    // A loop counting cell 0 down from 3; line 3 runs once per pass.
+    auto& in = m.Load({"data 3", "stor 0", "data 1", "stor 1", "lade 0", "sub- 1", "stor 0",
+                       "go.0 9", "goto 4", "end."});
+    in.SetStopLines({6, 99, -1}); // lines that do not exist are ignored
+    std::vector<std::int32_t> cellsAtStops;
+    EXPECT_TRUE(in.Execute(m));
+    while (in.Paused()) {
+        EXPECT_EQ(in.GetInstructionPointer(), 6);
+        EXPECT_EQ(in.NextCommandLine(), 6);
+        EXPECT_EQ(m.Count("END"), 0u);
+        cellsAtStops.push_back(m.Cell(0));
+        EXPECT_TRUE(in.Continue(m));
+    }
+    EXPECT_EQ(cellsAtStops, (std::vector<std::int32_t>{3, 2, 1}));
+    EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::End);
+    EXPECT_EQ(m.Count("END"), 1u);
+    EXPECT_EQ(m.Cell(0), 0);
+    // 4 set-up commands, 3 passes of 5 and the last jz.
+    EXPECT_EQ(in.GetExecutedCount(), 4u + 3u * 5u - 1u);
+}
+
+TEST(Interpreter, StopLinesApplyFromTheFirstLineAndGoWithANewSource) {
+    Machine m;
+    auto& in = m.Load({"data 1", "data 2"});
+    in.SetStopLines({0});
+    EXPECT_TRUE(in.Execute(m));
+    EXPECT_TRUE(in.Paused());
+    EXPECT_TRUE(m.Output.empty()); // stopped before line 0 ran
+    in.SetSource(TTextLineList{"data 1", "data 2"});
+    EXPECT_TRUE(in.Execute(m));
+    EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::PastLastLine);
+    EXPECT_EQ(in.GetAccumulator(), 2);
+}
+
+TEST(Interpreter, PauseRequestStopsAfterTheCurrentLine) {
+    Machine m;
+    auto& in = m.Load({"data 1", "", "data 2", "end."});
+    in.ProcessMessages = [](TQuarnelInterpreter& sender) { sender.PauseRequested = true; };
+    EXPECT_TRUE(in.Execute(m));
+    EXPECT_TRUE(in.Paused());
+    EXPECT_FALSE(in.PauseRequested);
+    EXPECT_EQ(in.GetInstructionPointer(), 1);
+    EXPECT_EQ(in.NextCommandLine(), 2); // past the blank line
+    EXPECT_EQ(m.Output, (Log{"0: data 1\t<AC> = 1"}));
+    in.ProcessMessages = nullptr;
+    EXPECT_TRUE(in.Continue(m));
+    EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::End);
+    EXPECT_EQ(in.GetAccumulator(), 2);
+    EXPECT_EQ(in.GetExecutedCount(), 2u);
+}
+
+TEST(Interpreter, PauseOnTheLastLineEndsTheProgramInstead) {
+    Machine m;
+    auto& in = m.Load({"data 1"});
+    in.PauseRequested = true;
+    EXPECT_TRUE(in.Execute(m));
+    EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::PastLastLine);
+    EXPECT_FALSE(in.PauseRequested); // not left over for the next run
+    EXPECT_EQ(m.Count("END"), 1u);
+}
+
+TEST(Interpreter, CurrentLineNamesTheFailedCommand) {
+    Machine m;
+    auto& in = m.Load({"data 1", "", "div/ 5", "data 2"});
+    EXPECT_FALSE(in.Execute(m));
+    EXPECT_EQ(in.GetCurrentLine(), 2);
+    EXPECT_EQ(in.GetInstructionPointer(), 3);
+    EXPECT_EQ(in.GetExecutedCount(), 2u);
+}
+
 } // namespace
 } // namespace quarnel

@@ -107,6 +107,9 @@ TEST(Stack, AgreesWithShiftingEveryCellOverLongMixedSequences) {
                 ASSERT_EQ(stack.GetItem(i), model[static_cast<std::size_t>(i)])
                     << "size " << size << ", step " << step << ", cell " << i;
             }
+            Cells copied;
+            stack.CopyTo(copied);
+            ASSERT_EQ(copied, model) << "size " << size << ", step " << step;
         }
     }
 }

@@ -155,5 +155,19 @@ TEST(SourceWorker, ManyLabelsResolveInOnePass) {
     }
 }
 
+TEST(SourceWorker, LinesThatHoldACommand) {
+    TSyntax syntax;
+    syntax.LoadDefaults();
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},         {"   \t", false},      {"; comment", false},
+        {"  ;", false},      {":loop", false},        {"  :loop ; x", false},
+        {"data 1", true},    {"  end. ; stop", true}, {"junk", true}, // the test reports it
+        {"goto :loop", true},
+    };
+    for (const auto& [line, holds] : cases) {
+        EXPECT_EQ(LineHoldsCommand(line, syntax), holds) << '"' << line << '"';
+    }
+}
+
 } // namespace
 } // namespace quarnel
