@@ -193,6 +193,7 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
         result.Ending = TEnding::StepLimit;
         break;
     case TQuarnelInterpreter::TEndReason::None:
+    case TQuarnelInterpreter::TEndReason::Paused: // no stop lines here
     case TQuarnelInterpreter::TEndReason::End:
     case TQuarnelInterpreter::TEndReason::PastLastLine:
         result.Ending = TEnding::Normal;

@@ -67,6 +67,7 @@ void TDocument::Clear() {
     FEditor->clear();
     FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     FEditor->setModified(false);
+    emit cleared();
 }
 
 void TDocument::New() {

@@ -56,6 +56,8 @@ signals:
     void codeWanted();
     // A file was read into the editor.
     void opened(const QString& path);
+    // New or Open emptied the editor for another text.
+    void cleared();
 
 private:
     void SetFileName(const QString& name);

@@ -4,6 +4,7 @@
 #include "common/qt_text.h"
 #include "console/console.h"
 #include "editor/code_editor.h"
+#include "editor/run_marks.h"
 #include "number_syntax.h"
 #include "quarnel_checker.h"
 #include "values/value_view.h"
@@ -135,11 +136,91 @@ void TRunControl::ResetMachine() {
 }
 
 void TRunControl::Run() {
-    Execute(TRunState::Running, FState, TRunState::Idle, [this] {
+    RunFromStart(-1);
+}
+
+void TRunControl::RunToCursor() {
+    int line = 0, index = 0;
+    FViews.Editor->getCursorPosition(&line, &index);
+    if (FState == TRunState::StepPaused) {
+        RunOn(line);
+    } else {
+        RunFromStart(line);
+    }
+}
+
+void TRunControl::Continue() {
+    RunOn(-1);
+}
+
+void TRunControl::RunFromStart(int extraStop) {
+    Execute(TRunState::Running, FState, TRunState::Idle, [this, extraStop] {
         FInterpreter->SetSource(FViews.Editor->Lines());
+        FViews.Marks->StartCopy();
+        FInterpreter->SetStopLines(StopLines(extraStop));
         BeginExecuting();
         FInterpreter->Execute(FViews.Console->Lines());
+        SettleRun();
     });
+}
+
+void TRunControl::RunOn(int extraStop) {
+    // As Step: a refused test leaves the sequence waiting with its copy.
+    Execute(TRunState::Running, TRunState::StepRefused, TRunState::Idle, [this, extraStop] {
+        FInterpreter->SetStopLines(StopLines(extraStop));
+        FViews.Marks->ClearExecuting();
+        BeginExecuting();
+        FInterpreter->Continue(FViews.Console->Lines());
+        SettleRun();
+    });
+}
+
+std::vector<std::int32_t> TRunControl::StopLines(int extraStop) const {
+    std::vector<std::int32_t> lines;
+    if (FReplaying) {
+        return lines; // a test case runs through, as grading runs it
+    }
+    for (const int line : FViews.Marks->Breakpoints()) {
+        lines.push_back(FViews.Marks->RunningLine(line));
+    }
+    if (extraStop >= 0) {
+        lines.push_back(FViews.Marks->RunningLine(extraStop));
+    }
+    return lines;
+}
+
+void TRunControl::SettleRun() {
+    if (FInterpreter->Paused()) {
+        SetState(TRunState::StepPaused);
+        ShowPaused();
+    }
+}
+
+void TRunControl::ShowPaused() {
+    FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
+    FViews.Values->ShowChanges();
+}
+
+// A failure marks the line that failed, an abort the line that would have
+// run next; a program that ended as written leaves no mark.
+void TRunControl::ShowEnd() {
+    TRunMarks& marks = *FViews.Marks;
+    const std::int32_t count = FInterpreter->GetLines().Count();
+    switch (FInterpreter->GetEndReason()) {
+    case TQuarnelInterpreter::TEndReason::Failure:
+        marks.MarkExecuting(FInterpreter->GetCurrentLine());
+        break;
+    case TQuarnelInterpreter::TEndReason::Abort:
+        if (const std::int32_t next = FInterpreter->NextCommandLine(); next >= 0 && next < count) {
+            marks.MarkExecuting(next);
+        } else {
+            marks.ClearExecuting();
+        }
+        break;
+    default:
+        marks.ClearExecuting();
+        break;
+    }
 }
 
 void TRunControl::Step() {
@@ -151,9 +232,14 @@ void TRunControl::Step() {
             // Only the first step of a sequence copies the text; later steps
             // go on with that copy.
             FInterpreter->SetSource(FViews.Editor->Lines());
+            FViews.Marks->StartCopy();
         }
         BeginExecuting();
         FInterpreter->Step(FViews.Console->Lines());
+        if (FState == TRunState::StepExecuting) {
+            FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
+        }
+        FViews.Values->ShowChanges();
     });
 }
 
@@ -184,7 +270,14 @@ void TRunControl::Abort() {
     FInterpreter->AbortRequested = true;
 }
 
+void TRunControl::Pause() {
+    if (FState == TRunState::Running && !FReplaying) {
+        FInterpreter->PauseRequested = true;
+    }
+}
+
 void TRunControl::BeginExecuting() {
+    FViews.Values->BeginChanges();
     FViews.ShowConsole();
     FViews.Console->setFocus();
     FExecuting = true;
@@ -225,7 +318,11 @@ void TRunControl::ReadNumber(std::int32_t& value) {
         return;
     }
     FViews.Console->setFocus();
+    FViews.Marks->MarkExecuting(FInterpreter->GetCurrentLine());
     value = FViews.Console->ReadNumber();
+    if (FState == TRunState::Running) {
+        FViews.Marks->ClearExecuting();
+    }
     FPumpClock.restart();
 }
 
@@ -237,6 +334,7 @@ void TRunControl::ProgramEnd() {
     console.Add("--- Programmende ---");
     console.Add("");
     console.Add("");
+    ShowEnd();
 }
 
 void TRunControl::Pump() {
@@ -260,6 +358,7 @@ void TRunControl::Pump() {
 void TRunControl::FlushView() {
     FViews.Values->Flush();
     FViews.Console->FlushLines();
+    emit executedCountChanged(FInterpreter->GetExecutedCount());
 }
 
 } // namespace quarnel

@@ -24,6 +24,7 @@ namespace quarnel {
 
 class TCodeEditor;
 class TConsole;
+class TRunMarks;
 class TValueModel;
 
 // The widgets a run reads from and writes to.
@@ -32,6 +33,7 @@ struct TRunViews {
     TConsole* Console = nullptr;       // trace lines, prompts and typed numbers
     TValueModel* Values = nullptr;     // registers, flags and cells
     QListWidget* ErrorList = nullptr;  // the syntax test's messages
+    TRunMarks* Marks = nullptr;        // breakpoints and the executing line
     std::function<void()> ShowConsole; // brings the console to the front
 };
 
@@ -57,6 +59,14 @@ public:
     void Run();
     void Step();
     void Abort();
+    // Fortsetzen: runs a paused sequence on, with the same copy of the
+    // source, to the next breakpoint or the end.
+    void Continue();
+    // From Idle a run, from a paused sequence Fortsetzen, either stopping
+    // before the caret's line as before a breakpoint.
+    void RunToCursor();
+    // Anhalten: the run pauses after its current line.
+    void Pause();
     // Runs the program on a fresh machine (all registers and cells 0, as
     // grading runs a test case) with the given numbers typed at the
     // prompts; once they are used up a prompt gets an empty line and reads
@@ -72,6 +82,8 @@ public:
 
 signals:
     void stateChanged(TRunState state);
+    // The commands executed in the current run or step sequence.
+    void executedCountChanged(quint64 count);
     void stoppedForClose();
 
 private:
@@ -82,6 +94,16 @@ private:
     // after a body that did not end the program.
     void Execute(TRunState executing, TRunState refused, TRunState afterwards,
                  const std::function<void()>& body);
+    // Run from line 0 and Continue; extraStop: an editor line to stop
+    // before once, or -1.
+    void RunFromStart(int extraStop);
+    void RunOn(int extraStop);
+    // The running copy's lines before which a run stops.
+    std::vector<std::int32_t> StopLines(int extraStop) const;
+    // After a run that may have paused: the paused state with its marks.
+    void SettleRun();
+    void ShowPaused();
+    void ShowEnd();
     void BeginExecuting();
     void EndExecuting();
     // Lets the window breathe during a run: a cheap clock check per line.

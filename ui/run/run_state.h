@@ -9,7 +9,8 @@ enum class TRunState {
     Idle,
     Running,       // a whole run, until its end
     StepExecuting, // inside one press of Step
-    StepPaused,    // a step sequence between two presses
+    StepPaused,    // a step sequence between two presses, or a run stopped
+                   // at a breakpoint or by Anhalten
     StepRefused,   // a Step inside a sequence whose syntax test failed
 };
 
@@ -18,6 +19,9 @@ struct TRunActions {
     bool CheckSyntax;
     bool Step;
     bool Abort;
+    bool Continue;    // Fortsetzen
+    bool RunToCursor; // Bis Cursor ausführen
+    bool Pause;       // Anhalten
     // Testing replays a case as a run, so it is allowed exactly when Run is.
     bool Test() const { return Run; }
 };

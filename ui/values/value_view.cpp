@@ -1,5 +1,7 @@
 #include "values/value_view.h"
 
+#include "common/mark_colours.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPalette>
@@ -9,6 +11,15 @@
 #include <algorithm>
 
 namespace quarnel {
+
+QString FormatNumber(std::int64_t value, TNumberFormat format) {
+    if (format == TNumberFormat::Decimal) {
+        return QString::number(value);
+    }
+    return QStringLiteral("$%1")
+        .arg(static_cast<std::uint32_t>(value), 8, 16, QLatin1Char('0'))
+        .toUpper();
+}
 
 TValueModel::TValueModel(QObject* parent) : QAbstractTableModel(parent) {
     const auto number = TKind::Number;
@@ -64,6 +75,9 @@ void TValueModel::SetCells(const TQuarnelStack& stack, TStackChange change) {
     if (change.First > change.Last) {
         return;
     }
+    FirstChangedCell =
+        FirstChangedCell < 0 ? change.First : std::min(FirstChangedCell, change.First);
+    LastChangedCell = std::max(LastChangedCell, change.Last);
     FirstDirtyCell = FirstDirtyCell < 0 ? change.First : std::min(FirstDirtyCell, change.First);
     LastDirtyCell = std::max(LastDirtyCell, change.Last);
 }
@@ -97,9 +111,7 @@ void TValueModel::Flush() {
         }
         target.ShownValue = target.Pending;
         target.ShownIsValue = true;
-        const QString text = target.Kind == TKind::Flag ? (target.Pending ? QStringLiteral("True")
-                                                                          : QStringLiteral("False"))
-                                                        : QString::number(target.Pending);
+        const QString text = Text(target, 1);
         if (text != target.Shown) {
             target.Shown = text;
             firstChanged = firstChanged < 0 ? row : firstChanged;
@@ -112,18 +124,102 @@ void TValueModel::Flush() {
     }
 }
 
+QString TValueModel::Text(const TRow& row, int column) const {
+    if (row.Kind == TKind::Flag) {
+        return column == 1 ? (row.ShownValue ? QStringLiteral("True") : QStringLiteral("False"))
+                           : QString();
+    }
+    const TNumberFormat format = column == 2 ? TNumberFormat::Hexadecimal : Format;
+    return FormatNumber(row.ShownValue, format == TNumberFormat::Both ? TNumberFormat::Decimal
+                                                                      : format);
+}
+
+std::int64_t TValueModel::Current(int row) const {
+    const TRow& target = Rows[static_cast<std::size_t>(row)];
+    return target.Dirty ? target.Pending : target.ShownValue;
+}
+
+void TValueModel::BeginChanges() {
+    for (int row = 0; row < kFirstCellRow; ++row) {
+        BaselineRows[static_cast<std::size_t>(row)] = Current(row);
+    }
+    if (Stack) {
+        Stack->CopyTo(BaselineCells);
+    } else {
+        BaselineCells.clear(); // a fresh stack: every cell 0
+    }
+    FirstChangedCell = LastChangedCell = -1;
+    if (ShowingChanges) {
+        ShowingChanges = false;
+        AllChanged(Qt::BackgroundRole);
+    }
+}
+
+void TValueModel::ShowChanges() {
+    ShowingChanges = true;
+    AllChanged(Qt::BackgroundRole);
+}
+
+bool TValueModel::Changed(int row) const {
+    if (!ShowingChanges || row < 0) {
+        return false;
+    }
+    if (row < kFirstCellRow) {
+        return Rows[static_cast<std::size_t>(row)].Kind != TKind::Text &&
+               Current(row) != BaselineRows[static_cast<std::size_t>(row)];
+    }
+    const int cell = row - kFirstCellRow;
+    if (!Stack || cell < FirstChangedCell || cell > LastChangedCell || cell >= Stack->Count()) {
+        return false;
+    }
+    const std::int32_t before =
+        static_cast<std::size_t>(cell) < BaselineCells.size() ? BaselineCells[static_cast<std::size_t>(cell)] : 0;
+    return Stack->GetItem(cell) != before;
+}
+
+void TValueModel::SetNumberFormat(TNumberFormat format) {
+    if (format == Format) {
+        return;
+    }
+    const bool hadHex = Format == TNumberFormat::Both;
+    const bool hasHex = format == TNumberFormat::Both;
+    if (hadHex && !hasHex) {
+        beginRemoveColumns({}, 2, 2);
+    } else if (!hadHex && hasHex) {
+        beginInsertColumns({}, 2, 2);
+    }
+    Format = format;
+    if (hadHex != hasHex) {
+        hasHex ? endInsertColumns() : endRemoveColumns();
+    }
+    for (TRow& row : Rows) {
+        if (row.Kind == TKind::Number && row.ShownIsValue) {
+            row.Shown = Text(row, 1);
+        }
+    }
+    AllChanged(Qt::DisplayRole);
+}
+
+void TValueModel::AllChanged(int role) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {role});
+}
+
 QString TValueModel::Name(int row) const {
     return row < kFirstCellRow ? Rows[static_cast<std::size_t>(row)].Name
                                : QString::number(row - kFirstCellRow);
 }
 
-QString TValueModel::Value(int row) const {
+QString TValueModel::Value(int row, int column) const {
     if (row < kFirstCellRow) {
-        return Rows[static_cast<std::size_t>(row)].Shown;
+        const TRow& target = Rows[static_cast<std::size_t>(row)];
+        return column == 1 ? target.Shown : target.ShownIsValue ? Text(target, 2) : QString();
     }
     const int cell = row - kFirstCellRow;
-    return Stack && cell < Stack->Count() ? QString::number(Stack->GetItem(cell))
-                                          : QStringLiteral("0");
+    const std::int32_t value = Stack && cell < Stack->Count() ? Stack->GetItem(cell) : 0;
+    const TNumberFormat format =
+        column == 2 ? TNumberFormat::Hexadecimal
+                    : (Format == TNumberFormat::Both ? TNumberFormat::Decimal : Format);
+    return FormatNumber(value, format);
 }
 
 int TValueModel::rowCount(const QModelIndex& parent) const {
@@ -131,7 +227,7 @@ int TValueModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TValueModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 2;
+    return parent.isValid() ? 0 : (Format == TNumberFormat::Both ? 3 : 2);
 }
 
 Qt::ItemFlags TValueModel::flags(const QModelIndex& index) const {
@@ -144,20 +240,29 @@ Qt::ItemFlags TValueModel::flags(const QModelIndex& index) const {
 }
 
 QVariant TValueModel::data(const QModelIndex& index, int role) const {
-    if (index.isValid() && index.column() == 0 && role == Qt::BackgroundRole) {
-        return QGuiApplication::palette().brush(QPalette::Button); // the fixed-column colour
+    if (index.isValid() && role == Qt::BackgroundRole) {
+        const QPalette palette = QGuiApplication::palette();
+        if (Changed(index.row())) {
+            return QBrush(ChangedValueColour(palette));
+        }
+        if (index.column() == 0) {
+            return palette.brush(QPalette::Button); // the fixed-column colour
+        }
+        return {};
     }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
         return {};
     }
-    return index.column() == 0 ? Name(index.row()) : Value(index.row());
+    return index.column() == 0 ? Name(index.row()) : Value(index.row(), index.column());
 }
 
 QVariant TValueModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return {};
     }
-    return section == 0 ? QStringLiteral("Speicher") : QStringLiteral("Wert");
+    return section == 0   ? QStringLiteral("Speicher")
+           : section == 1 ? QStringLiteral("Wert")
+                          : QStringLiteral("Hex");
 }
 
 TValueView::TValueView(TValueModel* model, QWidget* parent) : QTableView(parent) {
@@ -172,15 +277,24 @@ TValueView::TValueView(TValueModel* model, QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     // Wide enough for the longest name and the longest number in the fonts
     // this machine has; measured, not counted over a million rows.
-    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
     setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("InstructionPointer (EIP)")) +
-                          margin);
-    setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + margin);
+                          Margin());
+    setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + Margin());
+    connect(model, &QAbstractItemModel::columnsInserted, this, [this] {
+        setColumnWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("$FFFFFFFF")) + Margin());
+    });
+}
+
+int TValueView::Margin() const {
+    return 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
 }
 
 int TValueView::FittingWidth() const {
-    return columnWidth(0) + columnWidth(1) + verticalScrollBar()->sizeHint().width() +
-           2 * frameWidth();
+    int width = verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        width += columnWidth(column);
+    }
+    return width;
 }
 
 } // namespace quarnel

@@ -11,10 +11,20 @@
 
 #include "quarnel_stack.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace quarnel {
+
+// How the value list writes numbers; flags stay "True" and "False".
+enum class TNumberFormat {
+    Decimal,     // -1
+    Hexadecimal, // $FFFFFFFF, 32-bit two's complement as the number syntax reads it
+    Both,        // a third column "Hex" beside the decimal one
+};
+
+QString FormatNumber(std::int64_t value, TNumberFormat format);
 
 class TValueModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,8 +54,19 @@ public:
     // Brings the shown texts up to date.
     void Flush();
 
+    // Remembers every value as it is now and hides the highlight: what
+    // changes from here on is what the next ShowChanges shows.
+    void BeginChanges();
+    // Highlights the rows whose value differs from the one BeginChanges saw.
+    void ShowChanges();
+    bool Changed(int row) const;
+
+    void SetNumberFormat(TNumberFormat format);
+    TNumberFormat NumberFormat() const { return Format; }
+
     QString Name(int row) const;
-    QString Value(int row) const;
+    // column: 1 for the value, 2 for the hexadecimal one beside it.
+    QString Value(int row, int column = 1) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -69,6 +90,10 @@ private:
     };
 
     void Record(int row, std::int64_t value);
+    std::int64_t Current(int row) const;
+    QString Text(const TRow& row, int column) const;
+    // Every row's background or texts are to be painted again.
+    void AllChanged(int role);
 
     // The register and flag rows; the cell rows follow them.
     std::vector<TRow> Rows;
@@ -82,6 +107,14 @@ private:
     int LastDirtyCell = -1;
     int FirstDirty = -1;
     int LastDirty = -1;
+
+    TNumberFormat Format = TNumberFormat::Decimal;
+    // What BeginChanges saw, and which cells may have changed since.
+    bool ShowingChanges = false;
+    std::array<std::int64_t, kFirstCellRow> BaselineRows{};
+    std::vector<std::int32_t> BaselineCells;
+    int FirstChangedCell = -1;
+    int LastChangedCell = -1;
 };
 
 // The grid itself: names fixed, values read-only, columns resizable.
@@ -90,8 +123,11 @@ class TValueView : public QTableView {
 public:
     explicit TValueView(TValueModel* model, QWidget* parent = nullptr);
 
-    // Both columns and the scroll bar without a horizontal scroll bar.
+    // Every column and the scroll bar without a horizontal scroll bar.
     int FittingWidth() const;
+
+private:
+    int Margin() const;
 };
 
 } // namespace quarnel

@@ -1,5 +1,6 @@
 #include "window/action_list.h"
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -46,6 +47,22 @@ const std::vector<TActionInfo> kActions = {
     {"SwitchPage", "Ansicht", "Umschalten Code/Console", "F12", "", "", "", true},
     {"ClearConsole", "Start", "Konsoleninhalt löschen", "", "", "", "", true},
     {"Abort", "Start", "Programm abbrechen", "Ctrl+F2", "", "process-stop", "", false},
+    {"Continue", "Start", "&Fortsetzen", "F6",
+     "Fortsetzen|Das angehaltene Programm bis zum nächsten Haltepunkt oder zum Ende ausführen",
+     "media-seek-forward", "", false},
+    {"RunToCursor", "Start", "&Bis Cursor ausführen", "F4",
+     "Bis Cursor ausführen|Das Programm bis vor die Zeile des Cursors ausführen", "go-jump", "",
+     true},
+    {"Pause", "Start", "A&nhalten", "F7",
+     "Anhalten|Das laufende Programm nach der aktuellen Zeile anhalten", "media-playback-pause",
+     "", false},
+    {"ToggleBreakpoint", "Start", "&Haltepunkt umschalten", "F5",
+     "Haltepunkt umschalten|Haltepunkt in der Zeile des Cursors setzen oder entfernen",
+     "media-record", "", true},
+    {"DecimalNumbers", "Ansicht", "Zahlen &dezimal", "", "", "", "", true, "NumberFormat"},
+    {"HexNumbers", "Ansicht", "Zahlen &hexadezimal", "", "", "", "", true, "NumberFormat"},
+    {"BothNumbers", "Ansicht", "Zahlen dezimal &und hexadezimal", "", "", "", "", true,
+     "NumberFormat"},
 };
 
 struct TMenuEntry {
@@ -78,13 +95,21 @@ const std::vector<TMenuInfo> kMenus = {
       {"Test"},
       {"Abort", "&Programm abbrechen"},
       {nullptr},
+      {"Continue"},
+      {"RunToCursor"},
+      {"Pause"},
+      {"ToggleBreakpoint"},
+      {nullptr},
       {"ClearConsole"}}},
+    {"&Ansicht", {{"DecimalNumbers"}, {"HexNumbers"}, {"BothNumbers"}}},
     {"&Hilfe", {{"About", "&Info..."}}},
 };
 
 const std::vector<const char*> kToolBar = {
-    "New",  "Open",  "Save",        nullptr, "Cut",  "Copy",  "Paste", nullptr, "Undo",
-    "Redo", nullptr, "CheckSyntax", "Run",   "Step", "Abort", nullptr, "About"};
+    "New",  "Open",     "Save",  nullptr, "Cut",         "Copy",  "Paste",
+    nullptr, "Undo",    "Redo",  nullptr, "CheckSyntax", "Run",   "Step",
+    "Abort", nullptr,   "Continue", "RunToCursor", "Pause", "ToggleBreakpoint", nullptr,
+    "About"};
 
 const std::vector<const char*> kPopup = {"Undo",  "Redo",   nullptr, "Cut",      "Copy",
                                          "Paste", "Delete", nullptr, "SelectAll"};
@@ -164,6 +189,16 @@ TActionList::TActionList(QWidget* window) : Window(window) {
         action->setIcon(IconFor(info));
         action->setIconVisibleInMenu(true);
         action->setEnabled(info.EnabledAtStart);
+        if (*info.Group) {
+            action->setCheckable(true);
+            auto& group = Groups[QString::fromLatin1(info.Group)];
+            if (!group) {
+                group = new QActionGroup(window);
+                group->setExclusive(true);
+                action->setChecked(true); // the first choice of a group holds at start
+            }
+            group->addAction(action);
+        }
         // Shortcuts work from anywhere in the window, also for actions on no
         // menu (F12).
         window->addAction(action);

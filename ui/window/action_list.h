@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -25,9 +26,11 @@ struct TActionInfo {
     const char* Icon;     // freedesktop theme name, empty for none
     const char* Fallback; // our own picture for themes without the icon
     bool EnabledAtStart;
+    // Non-empty: a choice, checked alone among the actions of its group.
+    const char* Group = "";
 };
 
-// The 22 actions in the order of the action list.
+// The actions in the order of the action list.
 const std::vector<TActionInfo>& ActionInfos();
 
 class TActionList {
@@ -53,6 +56,7 @@ public:
 private:
     std::vector<QAction*> Actions;
     std::map<QString, QAction*> ByName;
+    std::map<QString, QActionGroup*> Groups;
     QWidget* Window;
     QObject* KeyGuard = nullptr;
 };

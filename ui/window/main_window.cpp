@@ -8,6 +8,7 @@
 #include "document/recent_files.h"
 #include "editor/code_editor.h"
 #include "editor/line_jump.h"
+#include "editor/run_marks.h"
 #include "editor/search_controller.h"
 #include "exercise/test_control.h"
 #include "exercise/test_page.h"
@@ -68,8 +69,9 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     BuildLayout();
     LoadSyntax(syntaxFile);
     FValueModel->AddStackRows(FSyntax->StackSize);
+    FRunMarks = new TRunMarks(FEditor, *FSyntax, this);
     FRunControl = new TRunControl(*FSyntax,
-                                  {FEditor, FConsole, FValueModel, FErrorList,
+                                  {FEditor, FConsole, FValueModel, FErrorList, FRunMarks,
                                    [this] { FPages->setCurrentIndex(kConsolePage); }},
                                   this);
     FDocument = new TDocument(FEditor, this);
@@ -250,6 +252,7 @@ void TMainWindow::ConnectActions() {
     bind("Find", FSearch, &TSearchController::ShowFind);
     bind("Replace", FSearch, &TSearchController::ShowReplace);
 
+    ConnectRunViews();
     connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);
     connect(FRunControl, &TRunControl::stoppedForClose, this,
             [this] { QTimer::singleShot(0, this, &QWidget::close); });
@@ -333,6 +336,9 @@ void TMainWindow::ShowRunState(TRunState state) {
     (*FActions)["Step"]->setEnabled(allowed.Step);
     (*FActions)["Abort"]->setEnabled(allowed.Abort);
     (*FActions)["Test"]->setEnabled(allowed.Test());
+    (*FActions)["Continue"]->setEnabled(allowed.Continue);
+    (*FActions)["RunToCursor"]->setEnabled(allowed.RunToCursor);
+    (*FActions)["Pause"]->setEnabled(allowed.Pause);
 }
 
 void TMainWindow::ShowStatus() {

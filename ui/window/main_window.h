@@ -28,6 +28,7 @@ class TEditActions;
 class TQuarnelInterpreter;
 class TRecentFiles;
 class TRunControl;
+class TRunMarks;
 class TSearchController;
 class TStatusPanels;
 class TTestControl;
@@ -54,6 +55,7 @@ public:
     QTabWidget* Pages() const { return FPages; }
     TValueModel* ValueModel() const { return FValueModel; }
     TValueView* ValueView() const { return FValueView; }
+    TRunMarks& RunMarks() { return *FRunMarks; }
     TSearchController* Search() const { return FSearch; }
     TTestPage* TestPage() const { return FTestPage; }
     TTestControl& Tests() { return *FTests; }
@@ -87,6 +89,7 @@ private:
     void ConnectActions();
     void ShowRunState(TRunState state);
     void ShowStatus();
+    void ConnectRunViews();
 
     std::unique_ptr<TSyntax> FSyntax;
     std::unique_ptr<TActionList> FActions;
@@ -106,6 +109,7 @@ private:
     TValueView* FValueView = nullptr;
     QMenu* FEditorMenu = nullptr;
     TSearchController* FSearch = nullptr;
+    TRunMarks* FRunMarks = nullptr;
     bool FCloseConfirmed = false; // the save question was answered Yes or No
 };
 

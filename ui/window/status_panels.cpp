@@ -65,6 +65,15 @@ void TStatusPanels::ShowSyntaxSource(const QString& note) {
     FSyntaxSource->setToolTip(note);
 }
 
+void TStatusPanels::ShowExecutedCount(quint64 count) {
+    QLabel* field = FPanels[kCount - 1];
+    field->setText(QStringLiteral("Schritte: %1").arg(count));
+    const int wanted = field->fontMetrics().horizontalAdvance(field->text()) + 8;
+    if (wanted > field->width()) {
+        field->setFixedWidth(wanted);
+    }
+}
+
 void TStatusPanels::Show(const TCodeEditor& editor) {
     int line = 0, column = 0;
     editor.CaretLineColumn(&line, &column);

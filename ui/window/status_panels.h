@@ -21,6 +21,8 @@ public:
     QLabel* Panel(int index) const { return FPanels[index]; }
     // Shows the editor's caret position, modified state and input mode.
     void Show(const TCodeEditor& editor);
+    // "Schritte: N" in the free field, which widens to hold it.
+    void ShowExecutedCount(quint64 count);
     // Names the syntax file in effect (or the built-in defaults).
     void ShowSyntaxSource(const QString& note);
     QLabel* SyntaxSource() const { return FSyntaxSource; }
