@@ -1,13 +1,17 @@
 // The real main window (offscreen) running a long traced loop: its time
-// beside `quarnel32-cli run` on the same program, how fast an abort is
-// answered, and the peak memory of the process.
+// beside `quarnel32-cli run` on the same program, with and without
+// breakpoints, how fast an abort and a pause are answered, how long one step
+// takes to show on the largest stack, and the peak memory of the process.
 
 #include "common/error_box.h"
 #include "editor/code_editor.h"
+#include "editor/run_marks.h"
+#include "quarnel_stack.h"
 #include "run/run_control.h"
 #include "window/main_window.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -66,6 +70,41 @@ void WindowRun(benchmark::State& state) {
     state.counters["peak MB"] = PeakKilobytes() / 1024.0;
 }
 
+// The same loop with ten lines between its jump back and its end that never
+// run; the second argument sets that many breakpoints on them.
+void WindowRunStops(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const int stops = static_cast<int>(state.range(1));
+    auto& window = Window();
+    QString program = QStringLiteral("data %1\nstor 0\ndata 1\nstor 1\n:loop\nlade 0\nsub- 1\n"
+                                     "stor 0\ngo.0 :ende\ngoto :loop\n")
+                          .arg(lines / 6);
+    for (int i = 0; i < 10; ++i) {
+        program += QStringLiteral("data %1\n").arg(i);
+    }
+    program += QStringLiteral(":ende\nend.\n");
+    window.Editor()->setText(program);
+    const int firstUnused = 10;
+    for (int i = 0; i < stops; ++i) {
+        window.RunMarks().ToggleBreakpoint(firstUnused + i);
+    }
+    for (auto _ : state) {
+        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()["Run"]->trigger();
+        if (window.Interpreter().GetExecutedCount() < static_cast<std::uint64_t>(lines / 2)) {
+            const auto* errors = window.ErrorList();
+            state.SkipWithError(
+                (errors->count() ? errors->item(0)->text() : QStringLiteral("nothing"))
+                    .toStdString()
+                    .c_str());
+            break;
+        }
+    }
+    window.RunMarks().ClearBreakpoints();
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+
 void CliRun(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const auto program = std::filesystem::temp_directory_path() / "quarnel-gui-bench-loop.txt";
@@ -100,6 +139,72 @@ void AbortLatency(benchmark::State& state) {
     }
     state.counters["worst ms"] = worstMs;
     state.counters["peak MB"] = PeakKilobytes() / 1024.0;
+}
+
+// From the Anhalten request to the paused state, in an endless traced loop.
+void PauseLatency(benchmark::State& state) {
+    auto& window = Window();
+    window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer sincePause;
+        QTimer::singleShot(300, &window, [&] {
+            sincePause.start();
+            window.Actions()["Pause"]->trigger();
+        });
+        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()["Run"]->trigger();
+        const double ms = sincePause.nsecsElapsed() / 1e6;
+        if (window.RunControl().State() != quarnel::TRunState::StepPaused) {
+            state.SkipWithError("the run did not pause");
+            break;
+        }
+        window.Actions()["Abort"]->trigger();
+        window.Actions()["Step"]->trigger(); // ends the paused sequence
+        worstMs = std::max(worstMs, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["worst ms"] = worstMs;
+}
+
+// One Step of a paused sequence on a 100,000-line program with the largest
+// stack, until the window has painted it: the executing-line mark and the
+// changed-value highlight included. Every step pushes, which moves all cells.
+void StepOnTheLargestStack(benchmark::State& state) {
+    static quarnel::TMainWindow* window = [] {
+        const auto syntax = std::filesystem::temp_directory_path() / "quarnel-bench-Syntax.ini";
+        std::ofstream(syntax) << "[GeneralSettings]\nStackSize=" << quarnel::kMaxStackSize
+                              << "\n";
+        auto* w = new quarnel::TMainWindow(QString::fromStdString(syntax.string()));
+        w->show();
+        return w;
+    }();
+    QString program = QStringLiteral("data 1\npush\ngoto 0\n");
+    for (int i = 3; i < 99999; ++i) {
+        program += QStringLiteral("data %1\n").arg(i);
+    }
+    program += QStringLiteral("end.");
+    window->Editor()->setText(program);
+    window->Actions()["Step"]->trigger(); // the first step takes the copy
+    QApplication::processEvents();
+    if (window->RunControl().State() != quarnel::TRunState::StepPaused) {
+        state.SkipWithError("the step was refused");
+        return;
+    }
+    double worstMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        window->Actions()["Step"]->trigger();
+        QApplication::processEvents();
+        window->repaint(); // everything on screen, at once
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worstMs = std::max(worstMs, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    window->Actions()["Abort"]->trigger();
+    window->Actions()["Step"]->trigger();
+    state.counters["worst ms"] = worstMs;
 }
 
 // A chain of calls from another thread, each waiting for its answer, while an
@@ -147,4 +252,11 @@ BENCHMARK(CallsDuringRun)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CliRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowRunStops)
+    ->Args({1000000, 0})
+    ->Args({1000000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(AbortLatency)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PauseLatency)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StepOnTheLargestStack)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -253,12 +253,28 @@ bool TQuarnelInterpreter::Execute(TLineSink& output) {
 }
 
 bool TQuarnelInterpreter::Continue(TLineSink& output) {
+    if (AbortRequested) {
+        // Aborted while paused: as a Step would, end without a command.
+        AbortRequested = false;
+        PauseRequested = false;
+        EndReason = TEndReason::Abort;
+        FireProgramEnd();
+        return true;
+    }
     return RunOn(output, false);
 }
 
 bool TQuarnelInterpreter::RunOn(TLineSink& output, bool stopBeforeFirst) {
+    // A run without breakpoints takes a loop that does not test for them.
+    return StopLines.empty() ? RunLoop<false>(output, stopBeforeFirst)
+                             : RunLoop<true>(output, stopBeforeFirst);
+}
+
+template <bool HasStops>
+bool TQuarnelInterpreter::RunLoop(TLineSink& output, bool stopBeforeFirst) {
     bool result = true;
     EndReason = TEndReason::PastLastLine;
+    const std::uint8_t* const stops = StopLines.data();
     bool mayStop = stopBeforeFirst;
     if (Lines.Count() > InstructionPointer) {
         for (;;) {
@@ -267,13 +283,13 @@ bool TQuarnelInterpreter::RunOn(TLineSink& output, bool stopBeforeFirst) {
                 EndReason = TEndReason::Failure;
                 break;
             }
-            // Without breakpoints this is the one test a line pays for them.
-            if (mayStop && !StopLines.empty() &&
-                StopLines[static_cast<std::size_t>(InstructionPointer)]) {
-                EndReason = TEndReason::Paused;
-                return true;
+            if constexpr (HasStops) {
+                if (mayStop && stops[InstructionPointer]) {
+                    EndReason = TEndReason::Paused;
+                    return true;
+                }
+                mayStop = true;
             }
-            mayStop = true;
             CurrentLine = InstructionPointer;
             const std::optional<TCommand>& command = CommandAt(InstructionPointer);
             const bool isEnd = command && command->Kind == ckEnd;

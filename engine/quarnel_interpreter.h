@@ -41,6 +41,7 @@ public:
     virtual bool Step(TLineSink& output);
     // Runs on from the instruction pointer as Execute runs from line 0. The
     // line it stands on runs without a stop, so a run paused there moves on.
+    // An abort requested meanwhile ends the program before any command.
     bool Continue(TLineSink& output);
 
     // The lines of the prepared source before which Execute and Continue
@@ -108,6 +109,7 @@ private:
     const std::optional<TCommand>& CommandAt(std::int32_t index);
     bool RunCommand(const TCommand& command, TLineSink& output);
     bool RunOn(TLineSink& output, bool stopBeforeFirst);
+    template <bool HasStops> bool RunLoop(TLineSink& output, bool stopBeforeFirst);
     bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
@@ -127,7 +129,8 @@ private:
     TEndReason EndReason = TEndReason::None;
     std::int32_t CurrentLine = 0;
     std::uint64_t ExecutedCount = 0;
-    // One flag per prepared line, or empty: no line is tested then.
+    // One flag per prepared line, or empty: no line is tested then. Not to
+    // be changed while a run is on.
     std::vector<std::uint8_t> StopLines;
 
     std::vector<std::optional<std::optional<TCommand>>> Commands;

@@ -421,6 +421,19 @@ TEST(Interpreter, PauseRequestStopsAfterTheCurrentLine) {
     EXPECT_EQ(in.GetExecutedCount(), 2u);
 }
 
+TEST(Interpreter, ContinueAfterAnAbortRunsNothing) {
+    Machine m;
+    auto& in = m.Load({"data 1", "data 2"});
+    in.SetStopLines({1});
+    EXPECT_TRUE(in.Execute(m));
+    in.AbortRequested = true;
+    m.Clear();
+    EXPECT_TRUE(in.Continue(m));
+    EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::Abort);
+    EXPECT_EQ(m.Events, (Log{"END"}));
+    EXPECT_FALSE(in.AbortRequested);
+}
+
 TEST(Interpreter, PauseOnTheLastLineEndsTheProgramInstead) {
     Machine m;
     auto& in = m.Load({"data 1"});

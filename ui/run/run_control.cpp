@@ -54,6 +54,7 @@ TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
     : QObject(parent), FSyntax(syntax), FViews(std::move(views)),
       FInterpreter(std::make_unique<TQuarnelInterpreter>(nullptr, syntax)) {
     ConnectInterpreter();
+    connect(FViews.Editor, &QsciScintilla::textChanged, this, [this] { ++FTextRevision; });
 }
 
 TRunControl::~TRunControl() {
@@ -94,8 +95,23 @@ void TRunControl::SetState(TRunState state) {
 
 bool TRunControl::SyntaxTest() {
     FViews.ErrorList->clear();
+    if (FTested && FTested->Revision == FTextRevision) {
+        // The same text gives the same messages; Step tests on every press,
+        // and a long program would make each press slow.
+        FViews.ErrorList->addItems(FTested->Messages);
+        return FTested->Passed;
+    }
+    FTested.reset();
     TListSink messages(FViews.ErrorList);
-    return RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages, kErrorListLimit);
+    const bool passed =
+        RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages, kErrorListLimit);
+    QStringList shown;
+    shown.reserve(FViews.ErrorList->count());
+    for (int i = 0; i < FViews.ErrorList->count(); ++i) {
+        shown.append(FViews.ErrorList->item(i)->text());
+    }
+    FTested = TTestResult{FTextRevision, passed, std::move(shown)};
+    return passed;
 }
 
 bool TRunControl::CheckSyntax() {

@@ -10,11 +10,13 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,14 @@ private:
     QElapsedTimer FPumpClock;
     int FLinesSincePump = 0;
     QElapsedTimer FViewClock;
+    // The last syntax test and the text it examined.
+    struct TTestResult {
+        std::uint64_t Revision;
+        bool Passed;
+        QStringList Messages;
+    };
+    std::uint64_t FTextRevision = 0;
+    std::optional<TTestResult> FTested;
 };
 
 } // namespace quarnel

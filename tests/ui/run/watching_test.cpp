@@ -1,0 +1,356 @@
+// Watching a program run on the real widgets: breakpoints, the executing
+// line, Fortsetzen, Bis Cursor ausführen, Anhalten, the changed values, the
+// step count and the number formats.
+//
+// Each scenario is a list of moves, each with what must hold after it. A
+// move is one word and an argument; a check names only what it is about:
+//   state=paused mark=7 AC=2 c0=3 steps=6 changed=AC,IP,c0 breaks=4,7
+// mark is the editor line of the executing mark (-1: none), cN cell N,
+// changed the highlighted rows, refused the line a breakpoint was refused on.
+
+#include "../window/workbench_fixture.h"
+
+#include "common/mark_colours.h"
+#include "editor/run_marks.h"
+#include "window/status_panels.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include <climits>
+
+namespace quarnel {
+namespace {
+
+using test::Workbench;
+
+struct Move {
+    const char* Do;     // "run", "break 7", "insert 0 text", ...
+    const char* Expect; // checks after the move, "" for none
+};
+
+struct Scenario {
+    const char* Name;
+    const char* Program;
+    std::vector<Move> Moves;
+    friend void PrintTo(const Scenario& s, std::ostream* os) { *os << s.Name; }
+};
+
+// Lines: 0 data 3, 1 stor 0, 2 data 1, 3 stor 1, 4 :loop, 5 lade 0,
+// 6 sub- 1, 7 stor 0, 8 go.0 :done, 9 goto :loop, 10 :done, 11 end.
+constexpr const char* kCountDown =
+    "data 3\nstor 0\ndata 1\nstor 1\n:loop\nlade 0\nsub- 1\nstor 0\ngo.0 :done\n"
+    "goto :loop\n:done\nend.";
+
+const Scenario kScenarios[] = {
+    {"BreakpointInALoopStopsEveryPass",
+     kCountDown,
+     {{"break 7", "breaks=7"},
+      {"run", "state=paused mark=7 AC=2 c0=3 steps=6 changed=AC,IP,c0,c1"},
+      // Since the last pause only the accumulator and cell 0 changed.
+      {"continue", "state=paused mark=7 AC=1 c0=2 steps=11 changed=AC,c0"},
+      {"continue", "state=paused mark=7 AC=0 c0=1 ZF=True"},
+      {"continue", "state=idle mark=-1 c0=0 steps=18 changed="},
+      {"run", "state=paused mark=7 AC=2 c0=3"}, // a new run stops again
+      {"abort", "state=paused"},
+      // An abort marks the line that would have run next.
+      {"step", "state=idle mark=7 AC=2 c0=3"}}},
+    {"BreakpointsOnlyOnLinesWithACommand",
+     "data 1\n\n   ; note\n:here\nend.",
+     {{"break 1", "breaks= refused=1"},
+      {"break 2", "breaks= refused=2"},
+      {"break 3", "breaks= refused=3"},
+      {"break 4", "breaks=4"},
+      {"click 0", "breaks=0,4"},
+      {"click 4", "breaks=0"}}},
+    {"BreakpointMovesWithInsertedLines",
+     "data 1\ndata 2\ndata 3\nend.",
+     {{"break 2", "breaks=2"},
+      {"insert 0 data 9\n\n", "breaks=4"},
+      {"run", "state=paused mark=4 AC=2"},
+      {"continue", "state=idle AC=3"}}},
+    {"RunToCursorPastAReadPrompt",
+     "read 0\nlade 0\nadd+ 0\nstor 1\nend.",
+     {{"type 21", ""},
+      {"cursor 3", ""},
+      {"tocursor", "state=paused mark=3 AC=42 c0=21 c1=0"},
+      {"cursor 4", ""},
+      {"tocursor", "state=paused mark=4 c1=42 changed=IP,c1"},
+      {"continue", "state=idle mark=-1"}}},
+    {"PauseAnEndlessLoopThenStepThenGoOn",
+     ":loop\nadd+ 0\ngoto :loop\nend.",
+     {{"pause-soon", ""},
+      {"run", "state=paused marked=1"},
+      {"step", "state=paused marked=1"},
+      {"pause-soon", ""},
+      {"continue", "state=paused marked=1"},
+      {"abort", "state=paused"},
+      {"continue", "state=idle marked=1"}}},
+    {"AbortWhilePausedAtABreakpoint",
+     "data 1\ndata 2\ndata 3\nend.",
+     {{"break 1", ""},
+      {"run", "state=paused mark=1 AC=1"},
+      {"abort", "state=paused mark=1"},
+      {"continue", "state=idle AC=1 mark=1"}}}, // no command ran
+    {"FailureMarksItsLine",
+     "data 5\n\ndiv/ 3\ndata 1\nend.",
+     {{"run", "state=idle mark=2 AC=5"},
+      // A new sequence: the mark moves to the next command, past the blank.
+      {"step", "state=paused mark=2 changed=IP"},
+      {"step", "state=idle mark=2"}}},
+    {"EditsDuringAPausedSequence",
+     "data 1\ndata 2\ndata 3\nend.",
+     {{"step", "state=paused mark=1 steps=1"},
+      {"insert 0 data 9\n", "mark=2"},
+      {"step", "state=paused mark=3 AC=2 steps=2"}, // the old copy's line 1
+      {"step", "state=paused mark=4 AC=3"},
+      {"step", "state=idle mark=-1"},
+      {"step", "state=paused mark=1 AC=9"}}}, // a new sequence on the new text
+    {"NewClearsBreakpoints",
+     "data 1\ndata 2\nend.",
+     {{"break 1", "breaks=1"}, {"new", "breaks="}}},
+};
+
+class Watching : public test::Workbench, public testing::WithParamInterface<Scenario> {
+protected:
+    void Play(const std::string& move) {
+        const std::string word = move.substr(0, move.find(' '));
+        const std::string arg = move.find(' ') == std::string::npos ? "" : move.substr(move.find(' ') + 1);
+        const int n = std::atoi(arg.c_str());
+        TCodeEditor* editor = Window->Editor();
+        if (word == "break") {
+            editor->setCursorPosition(n, 0);
+            Action("ToggleBreakpoint")->trigger();
+        } else if (word == "click") {
+            ClickMargin(n);
+        } else if (word == "insert") {
+            const std::string text = arg.substr(arg.find(' ') + 1);
+            editor->insertAt(QString::fromStdString(text), n, 0);
+        } else if (word == "cursor") {
+            editor->setCursorPosition(n, 0);
+        } else if (word == "type") {
+            TypeWhenAsked({QString::fromStdString(arg)});
+        } else if (word == "pause-soon") {
+            QTimer::singleShot(50, Window.get(), [this] { Action("Pause")->trigger(); });
+        } else {
+            static const std::map<std::string, const char*> actions = {
+                {"run", "Run"},         {"continue", "Continue"}, {"step", "Step"},
+                {"abort", "Abort"},     {"tocursor", "RunToCursor"}, {"new", "New"}};
+            ASSERT_TRUE(actions.count(word)) << move;
+            ASSERT_TRUE(Action(actions.at(word))->isEnabled()) << move;
+            Action(actions.at(word))->trigger();
+        }
+        QApplication::processEvents();
+    }
+
+    void ClickMargin(int line) {
+        TCodeEditor* editor = Window->Editor();
+        const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const int y = static_cast<int>(
+            editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+        const int x = editor->marginWidth(0) + editor->marginWidth(TRunMarks::kSymbolMargin) / 2;
+        QTest::mouseClick(editor->viewport(), Qt::LeftButton, {},
+                          QPoint(x, y + editor->textHeight(line) / 2));
+    }
+
+    std::string Actual(const std::string& key) {
+        if (key == "state") {
+            switch (Window->RunControl().State()) {
+            case TRunState::Idle: return "idle";
+            case TRunState::Running: return "running";
+            case TRunState::StepExecuting: return "executing";
+            case TRunState::StepPaused: return "paused";
+            case TRunState::StepRefused: return "refused";
+            }
+        }
+        if (key == "mark") {
+            return std::to_string(Window->RunMarks().ExecutingLine());
+        }
+        if (key == "marked") {
+            return Window->RunMarks().ExecutingLine() >= 0 ? "1" : "0";
+        }
+        if (key == "breaks") {
+            std::string list;
+            for (const int line : Window->RunMarks().Breakpoints()) {
+                list += (list.empty() ? "" : ",") + std::to_string(line);
+            }
+            return list;
+        }
+        if (key == "refused") {
+            const QString message = Window->statusBar()->currentMessage();
+            const QString prefix = QStringLiteral("Haltepunkt nicht gesetzt: Zeile ");
+            return message.startsWith(prefix) ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
+                                              : "<" + message.toStdString() + ">";
+        }
+        if (key == "steps") {
+            return Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toStdString();
+        }
+        if (key == "changed") {
+            std::string list;
+            TValueModel* model = Window->ValueModel();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (model->Changed(row)) {
+                    list += (list.empty() ? "" : ",") + ShortName(row);
+                }
+            }
+            return list;
+        }
+        if (key == "AC" || key == "IP" || key == "ZF" || key == "SF") {
+            static const std::map<std::string, const char*> rows = {
+                {"AC", "Akkumulator (EAX)"}, {"IP", "InstructionPointer (EIP)"},
+                {"ZF", "ZeroFlag (ZF)"}, {"SF", "SignFlag (SF)"}};
+            return Row(QString::fromLatin1(rows.at(key))).toStdString();
+        }
+        if (key[0] == 'c') {
+            return Row(QString::fromStdString(key.substr(1))).toStdString();
+        }
+        return "<unknown check " + key + ">";
+    }
+
+    std::string ShortName(int row) {
+        switch (row) {
+        case TValueModel::kAccumulatorRow: return "AC";
+        case TValueModel::kInstructionPointerRow: return "IP";
+        case TValueModel::kZeroFlagRow: return "ZF";
+        case TValueModel::kSignFlagRow: return "SF";
+        default: return "c" + std::to_string(row - TValueModel::kFirstCellRow);
+        }
+    }
+
+    void Check(const std::string& move, const std::string& expect) {
+        std::istringstream checks(expect);
+        for (std::string check; checks >> check;) {
+            const std::string key = check.substr(0, check.find('='));
+            const std::string wanted = check.substr(check.find('=') + 1);
+            EXPECT_EQ(Actual(key), wanted) << "after \"" << move << "\", " << key;
+        }
+    }
+};
+
+TEST_P(Watching, MovesGiveTheExpectedMarksStatesAndValues) {
+    const Scenario& scenario = GetParam();
+    Open();
+    SetProgram(QString::fromLatin1(scenario.Program));
+    for (const Move& move : scenario.Moves) {
+        Play(move.Do);
+        Check(move.Do, move.Expect);
+        if (HasFailure()) {
+            return; // later moves would only repeat the first fault
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, Watching, testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Workbench, WithoutBreakpointsTheNewCommandsChangeNothing) {
+    Open();
+    EXPECT_EQ(States(), "1110");
+    EXPECT_FALSE(Action("Continue")->isEnabled());
+    EXPECT_FALSE(Action("Pause")->isEnabled());
+    EXPECT_TRUE(Action("RunToCursor")->isEnabled());
+    EXPECT_EQ(Window->ValueModel()->columnCount(), 2);
+    EXPECT_EQ(Window->StatusPanel(3)->text(), QString());
+    SetProgram(QStringLiteral("data 1\nprint x\nend."));
+    Action("Run")->trigger();
+    EXPECT_EQ(ConsoleLines(), (QStringList{QStringLiteral("0: data 1\t<AC> = 1"),
+                                           QStringLiteral("x"),
+                                           QStringLiteral("--- Programmende ---"), QString(),
+                                           QString()}));
+    EXPECT_EQ(Window->RunMarks().ExecutingLine(), -1);
+    EXPECT_FALSE(Window->ValueModel()->Changed(TValueModel::kAccumulatorRow));
+    EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 2"));
+}
+
+TEST_F(Workbench, NumberFormatsOfTheValueList) {
+    Open();
+    struct Case {
+        std::int32_t Value;
+        const char* Decimal;
+        const char* Hex;
+    };
+    const Case cases[] = {{0, "0", "$00000000"},
+                          {-1, "-1", "$FFFFFFFF"},
+                          {INT_MIN, "-2147483648", "$80000000"},
+                          {INT_MAX, "2147483647", "$7FFFFFFF"}};
+    TValueModel* model = Window->ValueModel();
+    const int cellRow = TValueModel::kFirstCellRow + 3;
+    for (const Case& c : cases) {
+        // The sum of two halves reaches every value, INT_MIN included,
+        // which no data command can name.
+        const std::int32_t half = c.Value / 2;
+        SetProgram(QStringLiteral("data %1\nstor 0\ndata %2\nadd+ 0\nstor 3\nend.")
+                       .arg(half)
+                       .arg(c.Value - half));
+        Action("DecimalNumbers")->trigger();
+        Action("Run")->trigger();
+        ASSERT_EQ(model->Value(TValueModel::kAccumulatorRow), QString::fromLatin1(c.Decimal));
+        EXPECT_EQ(model->Value(cellRow), QString::fromLatin1(c.Decimal));
+        const QString zeroFlag = model->Value(TValueModel::kZeroFlagRow);
+
+        Action("HexNumbers")->trigger();
+        EXPECT_EQ(model->columnCount(), 2);
+        EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow), QString::fromLatin1(c.Hex));
+        EXPECT_EQ(model->Value(cellRow), QString::fromLatin1(c.Hex));
+        EXPECT_EQ(model->Value(TValueModel::kZeroFlagRow), zeroFlag); // flags stay words
+
+        Action("BothNumbers")->trigger();
+        EXPECT_EQ(model->columnCount(), 3);
+        EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QStringLiteral("Hex"));
+        EXPECT_EQ(model->Value(cellRow, 1), QString::fromLatin1(c.Decimal));
+        EXPECT_EQ(model->Value(cellRow, 2), QString::fromLatin1(c.Hex));
+        EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow, 2), QString::fromLatin1(c.Hex));
+        EXPECT_EQ(model->Value(TValueModel::kZeroFlagRow, 2), QString());
+        // A run in this format writes its new values in it.
+        SetProgram(QStringLiteral("lade 3\nend."));
+        Action("Run")->trigger();
+        EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow, 1), QString::fromLatin1(c.Decimal));
+        EXPECT_TRUE(Action("BothNumbers")->isChecked());
+        EXPECT_FALSE(Action("DecimalNumbers")->isChecked());
+    }
+    Action("DecimalNumbers")->trigger();
+    EXPECT_EQ(model->columnCount(), 2);
+}
+
+// The marks must really show, in the colours designed for the palette.
+TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
+    TCodeEditor* editor = Window->Editor();
+    editor->setCursorPosition(2, 0);
+    Action("ToggleBreakpoint")->trigger();
+    editor->setCursorPosition(3, 0); // the caret line's colour would cover the mark
+    Action("Step")->trigger();
+    ASSERT_EQ(Window->RunMarks().ExecutingLine(), 1);
+    Window->Pages()->setCurrentIndex(0);
+
+    auto lineY = [editor](int line) {
+        const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION,
+                                                      0UL, pos)) +
+               editor->textHeight(line) / 2;
+    };
+    auto check = [&](const char* palette) {
+        QApplication::processEvents();
+        const QImage shot = editor->viewport()->grab().toImage();
+        const int textRight = shot.width() - 4;
+        const int margin = editor->marginWidth(0) + editor->marginWidth(1) / 2;
+        EXPECT_EQ(shot.pixelColor(textRight, lineY(1)), ExecutingLineColour(editor->palette()))
+            << palette;
+        EXPECT_NE(shot.pixelColor(textRight, lineY(0)), ExecutingLineColour(editor->palette()))
+            << palette;
+        EXPECT_EQ(shot.pixelColor(margin, lineY(2)), BreakpointColour(editor->palette()))
+            << palette;
+    };
+    check("hell");
+    QPalette dark = editor->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(220, 220, 220));
+    editor->setPalette(dark);
+    ASSERT_NE(ExecutingLineColour(editor->palette()), ExecutingLineColour(QPalette(Qt::white)));
+    check("dunkel");
+}
+
+} // namespace
+} // namespace quarnel
