@@ -111,6 +111,34 @@ void TQuarnelInterpreter::SetStopLines(const std::vector<std::int32_t>& lines) {
     }
 }
 
+void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
+    using TEffect = TStepRecord::TStackEffect;
+    switch (record.Effect) {
+    case TEffect::Set:
+        Stack->SetItem(record.Cell, record.Value);
+        break;
+    case TEffect::Push:
+        // Pop moves the cells back; the last one takes again what the push
+        // pushed out.
+        Stack->Pop();
+        Stack->SetItem(Stack->Count() - 1, record.Value);
+        break;
+    case TEffect::Pop:
+        // The pop left the last cell doubled; pushing the taken top back
+        // pushes out exactly that copy.
+        Stack->Push(record.Value);
+        break;
+    case TEffect::None:
+        break;
+    }
+    SetAccumulator(record.Accumulator);
+    SetZeroFlag(record.ZeroFlag);
+    SetSignFlag(record.SignFlag);
+    SetInstructionPointer(record.InstructionPointer);
+    CurrentLine = record.InstructionPointer;
+    ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
+}
+
 std::int32_t TQuarnelInterpreter::NextCommandLine() const {
     std::int32_t line = InstructionPointer;
     while (line >= 0 && line < Lines.Count() && IsBlank(Lines[line])) {
@@ -294,6 +322,9 @@ bool TQuarnelInterpreter::RunLoop(TLineSink& output, bool stopBeforeFirst) {
             const std::optional<TCommand>& command = CommandAt(InstructionPointer);
             const bool isEnd = command && command->Kind == ckEnd;
             if (command && !isEnd) {
+                if (BeforeCommand) {
+                    BeforeCommand(*this, *command);
+                }
                 ++ExecutedCount;
                 result = RunCommand(*command, output);
             }
@@ -353,6 +384,9 @@ bool TQuarnelInterpreter::Step(TLineSink& output) {
         }
         CurrentLine = InstructionPointer;
         if (command) {
+            if (BeforeCommand) {
+                BeforeCommand(*this, *command);
+            }
             ++ExecutedCount;
             result = RunCommand(*command, output);
         }

@@ -4,6 +4,7 @@
 
 #include "quarnel_stack.h"
 #include "source_worker.h"
+#include "step_history.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,9 @@ public:
     // Called after every line of a run; the window pumps its events here,
     // the command-line runner counts steps.
     using TProcessMessagesHook = std::function<void(TQuarnelInterpreter& sender)>;
+    // Called before each command executes, with the instruction pointer on
+    // its line; the window records what the command will change.
+    using TCommandHook = std::function<void(TQuarnelInterpreter& sender, const TCommand& command)>;
 
     // How the last run or step sequence ended, for callers that need to tell
     // an abort from the end of the program.
@@ -48,6 +52,11 @@ public:
     // stop (breakpoints); lines beyond the source are ignored. SetSource
     // clears them.
     void SetStopLines(const std::vector<std::int32_t>& lines);
+
+    // Puts the machine back as it was before the recorded command: the
+    // registers, flags and cells with their events, the instruction pointer
+    // on the command's line, and one command fewer counted.
+    void RestoreStep(const TStepRecord& record);
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
     virtual const TQuarnelStack::TChangeEvent& GetOnStackChange() const;
@@ -101,6 +110,7 @@ public:
     TNotifyEvent OnProgramEnd;
     TReadIntEvent OnReadInt;
     TProcessMessagesHook ProcessMessages;
+    TCommandHook BeforeCommand;
 
 private:
     // The command of a line never changes once parsed: the line is trimmed

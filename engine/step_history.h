@@ -1,0 +1,63 @@
+#pragma once
+// What the machine looked like before each executed command, so that the
+// workbench can step back: registers, flags, the one stack cell the command
+// overwrote or pushed out, and how far the output had come. Push and pop move
+// every cell, yet each is undone by the opposite move and one cell, so no
+// command costs more than one record.
+
+#include "command.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quarnel {
+
+class TQuarnelInterpreter;
+
+struct TStepRecord {
+    enum class TStackEffect : std::uint8_t {
+        None,
+        Set,  // Cell is the written cell, Value its old content
+        Push, // Value: the last cell, which the push pushed out
+        Pop,  // Value: the top cell, which the pop took
+    };
+    std::int32_t Accumulator = 0;
+    std::int32_t InstructionPointer = 0; // the command's own line
+    std::int32_t Cell = 0;
+    std::int32_t Value = 0;
+    std::uint64_t OutputMark = 0; // output lines written before the command
+    bool ZeroFlag = false;
+    bool SignFlag = false;
+    TStackEffect Effect = TStackEffect::None;
+};
+
+// The newest records, oldest dropped first once the limit is reached.
+class TStepHistory {
+public:
+    // A million commands at 32 bytes each: well under 64 MB.
+    static constexpr std::size_t kDefaultLimit = 1000000;
+
+    explicit TStepHistory(std::size_t limit = kDefaultLimit) : Limit(limit) {}
+
+    // Before `command` runs on `machine`.
+    void Record(const TQuarnelInterpreter& machine, const TCommand& command,
+                std::uint64_t outputMark);
+    bool Empty() const { return Count == 0; }
+    std::size_t Size() const { return Count; }
+    // The newest record, removed.
+    TStepRecord Pop();
+    void Clear();
+    // The bytes the records occupy.
+    std::size_t MemoryBytes() const { return Records.capacity() * sizeof(TStepRecord); }
+
+private:
+    std::size_t Limit;
+    // A ring once full: Records grows up to Limit, then the oldest slot is
+    // reused.
+    std::vector<TStepRecord> Records;
+    std::size_t Next = 0; // where the next record goes
+    std::size_t Count = 0;
+};
+
+} // namespace quarnel
