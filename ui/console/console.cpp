@@ -25,6 +25,7 @@
 namespace quarnel {
 
 void TConsole::TPendingLines::Add(std::string_view text) {
+    ++Added;
     if (Size < Slots.size()) {
         Slots[(First + Size) % Slots.size()].assign(text);
         ++Size;
@@ -181,10 +182,43 @@ void TConsole::FlushLines() {
 }
 
 void TConsole::ClearLines() {
+    ClearedAt = Pending.Total();
     Pending.Release();
     std::deque<QString>().swap(Earlier);
     clear();
     HasLines = false;
+}
+
+void TConsole::RemoveLinesSince(std::uint64_t mark) {
+    FlushLines();
+    const std::uint64_t from = std::max(mark, ClearedAt);
+    if (Written() <= from) {
+        return;
+    }
+    std::uint64_t remove = Written() - from;
+    Pending.SetTotal(from);
+    const int shown = DocumentLines();
+    const int fromDocument = static_cast<int>(std::min<std::uint64_t>(remove, shown));
+    if (fromDocument == shown) {
+        clear();
+        HasLines = false;
+    } else if (fromDocument > 0) {
+        // From the line break before the first line that goes to the end.
+        QTextCursor cut(document());
+        cut.setPosition(document()->findBlockByNumber(shown - fromDocument).position() - 1);
+        cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    }
+    remove -= static_cast<std::uint64_t>(fromDocument);
+    while (remove > 0 && !Earlier.empty()) {
+        Earlier.pop_back();
+        --remove;
+    }
+    if (DocumentLines() == 0 && !Earlier.empty()) {
+        ShowEarlier(std::min(Earlier.size(), static_cast<std::size_t>(kShownLines)));
+    }
+    InputStart = std::min(InputStart, EndPosition());
+    moveCursor(QTextCursor::End);
 }
 
 QString TConsole::AllText() const {

@@ -57,6 +57,11 @@ public:
     void FlushLines();
     // Empties the console, collected and set-aside lines included.
     void ClearLines();
+    // How many lines were ever collected: a mark RemoveLinesSince goes back to.
+    std::uint64_t Written() const { return Pending.Total(); }
+    // Takes away every line collected after the mark, as if they had never
+    // been written; lines a clear took already are not counted twice.
+    void RemoveLinesSince(std::uint64_t mark);
     // Every line the console holds, also those not in the document yet,
     // joined with "\n"; lines collected but not flushed yet do not count.
     QString AllText() const;
@@ -106,6 +111,8 @@ private:
             }
         }
         std::size_t Count() const { return Size; }
+        std::uint64_t Total() const { return Added; }
+        void SetTotal(std::uint64_t total) { Added = total; }
         void Clear() {
             First = 0;
             Size = 0;
@@ -120,6 +127,7 @@ private:
         std::vector<std::string> Slots;
         std::size_t First = 0;
         std::size_t Size = 0;
+        std::uint64_t Added = 0;
     };
 
     // The text from InputStart to the end, nothing when the console is
@@ -150,6 +158,8 @@ private:
     // and the document's lines together stay within kMaxLines.
     std::deque<QString> Earlier;
     bool ShowEarlierQueued = false;
+    // Written() at the last ClearLines.
+    std::uint64_t ClearedAt = 0;
     // The document holds at least one line written by FlushLines. A single
     // empty line leaves the text empty, so the text alone cannot tell.
     bool HasLines = false;

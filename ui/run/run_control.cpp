@@ -11,7 +11,9 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QListWidget>
+#include <QTimer>
 
 namespace quarnel {
 
@@ -86,6 +88,9 @@ void TRunControl::ConnectInterpreter() {
     };
     interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
     interpreter.ProcessMessages = [this](TQuarnelInterpreter&) { Pump(); };
+    interpreter.BeforeCommand = [this](TQuarnelInterpreter& machine, const TCommand& command) {
+        FHistory.Record(machine, command, FViews.Console->Written());
+    };
 }
 
 void TRunControl::SetState(TRunState state) {
@@ -139,6 +144,7 @@ void TRunControl::ResetMachine() {
     // The value list reads cells from the stack it knows: never from the
     // one about to go.
     values.ForgetStack();
+    FHistory.Clear();
     FInterpreter = std::make_unique<TQuarnelInterpreter>(nullptr, FSyntax);
     ConnectInterpreter();
     values.SetAccumulator(0);
@@ -172,6 +178,7 @@ void TRunControl::Continue() {
 void TRunControl::RunFromStart(int extraStop) {
     Execute(TRunState::Running, FState, TRunState::Idle, [this, extraStop] {
         FInterpreter->SetSource(FViews.Editor->Lines());
+        FHistory.Clear();
         FViews.Marks->StartCopy();
         FInterpreter->SetStopLines(StopLines(extraStop));
         BeginExecuting();
@@ -248,6 +255,7 @@ void TRunControl::Step() {
             // Only the first step of a sequence copies the text; later steps
             // go on with that copy.
             FInterpreter->SetSource(FViews.Editor->Lines());
+            FHistory.Clear();
             FViews.Marks->StartCopy();
         }
         BeginExecuting();
@@ -284,12 +292,81 @@ void TRunControl::Execute(TRunState executing, TRunState refused, TRunState afte
 
 void TRunControl::Abort() {
     FInterpreter->AbortRequested = true;
+    EndTempoWait();
 }
 
 void TRunControl::Pause() {
     if (FState == TRunState::Running && !FReplaying) {
         FInterpreter->PauseRequested = true;
+        EndTempoWait();
     }
+}
+
+bool TRunControl::CanStepBack() const {
+    // Between commands only; the interpreter still holds the copy the
+    // history belongs to until a new run or sequence takes another.
+    return !FHistory.Empty() && (FState == TRunState::Idle || FState == TRunState::StepPaused ||
+                                 FState == TRunState::StepRefused);
+}
+
+void TRunControl::StepBack() {
+    if (!CanStepBack()) {
+        return;
+    }
+    const TStepRecord record = FHistory.Pop();
+    FViews.Values->BeginChanges();
+    FInterpreter->RestoreStep(record);
+    FViews.Console->RemoveLinesSince(record.OutputMark);
+    SetState(TRunState::StepPaused);
+    ShowPaused();
+    FlushView();
+}
+
+void TRunControl::SetTempo(int commandsPerSecond) {
+    FTempo = std::max(0, commandsPerSecond);
+    // The new tempo counts from now.
+    FTempoClock.start();
+    FTempoDeadlineNs = 0;
+    EndTempoWait();
+}
+
+void TRunControl::EndTempoWait() {
+    if (FTempoWait) {
+        FTempoWait->quit();
+    }
+}
+
+void TRunControl::ShowTempoStep() {
+    const std::uint64_t executed = FInterpreter->GetExecutedCount();
+    if (executed == FTempoShown) {
+        return; // a blank or label line: nothing to show, no time to take
+    }
+    FTempoShown = executed;
+    FlushView();
+    FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
+    FViews.Values->ShowChanges();
+    // The deadlines stand on a fixed grid, so the rate holds however long
+    // showing takes; a run that fell behind starts a new grid.
+    const qint64 intervalNs = 1'000'000'000 / FTempo;
+    FTempoDeadlineNs += intervalNs;
+    const qint64 now = FTempoClock.nsecsElapsed();
+    if (FTempoDeadlineNs < now - intervalNs) {
+        FTempoDeadlineNs = now;
+    }
+    if (FTempoDeadlineNs > now && !FInterpreter->AbortRequested &&
+        !FInterpreter->PauseRequested) {
+        QEventLoop wait;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setSingleShot(true);
+        connect(&tick, &QTimer::timeout, &wait, &QEventLoop::quit);
+        tick.start(static_cast<int>((FTempoDeadlineNs - now + 999'999) / 1'000'000));
+        FTempoWait = &wait;
+        wait.exec();
+        FTempoWait = nullptr;
+    }
+    FViews.Values->BeginChanges();
+    FPumpClock.start();
 }
 
 void TRunControl::BeginExecuting() {
@@ -299,6 +376,9 @@ void TRunControl::BeginExecuting() {
     FExecuting = true;
     FPumpClock.start();
     FViewClock.start();
+    FTempoClock.start();
+    FTempoDeadlineNs = 0;
+    FTempoShown = FInterpreter->GetExecutedCount();
 }
 
 void TRunControl::EndExecuting() {
@@ -311,6 +391,7 @@ void TRunControl::EndExecuting() {
 void TRunControl::StopForClose() {
     FCloseRequested = true;
     FInterpreter->AbortRequested = true;
+    EndTempoWait();
     FViews.Console->CancelInput();
 }
 
@@ -354,6 +435,10 @@ void TRunControl::ProgramEnd() {
 }
 
 void TRunControl::Pump() {
+    if (FTempo > 0 && FState == TRunState::Running) {
+        ShowTempoStep();
+        return;
+    }
     if (++FLinesSincePump < kLinesPerClockCheck) {
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "quarnel_interpreter.h"
 #include "run/run_state.h"
+#include "step_history.h"
 #include "syntax.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class QEventLoop;
 class QListWidget;
 
 namespace quarnel {
@@ -69,6 +71,15 @@ public:
     void RunToCursor();
     // Anhalten: the run pauses after its current line.
     void Pause();
+    // Schritt zurück: undoes the last executed command of the current or the
+    // last ended run or sequence, which is then paused before it.
+    void StepBack();
+    bool CanStepBack() const;
+    // Commands per second for Run and Fortsetzen; 0 runs at full speed.
+    // Below it every executed line is shown before the next one runs.
+    void SetTempo(int commandsPerSecond);
+    int Tempo() const { return FTempo; }
+    const TStepHistory& History() const { return FHistory; }
     // Runs the program on a fresh machine (all registers and cells 0, as
     // grading runs a test case) with the given numbers typed at the
     // prompts; once they are used up a prompt gets an empty line and reads
@@ -110,6 +121,9 @@ private:
     void EndExecuting();
     // Lets the window breathe during a run: a cheap clock check per line.
     void Pump();
+    // At a set tempo: shows the line just executed and waits for its turn.
+    void ShowTempoStep();
+    void EndTempoWait();
     void ReadNumber(std::int32_t& value);
     void ResetMachine();
     void ProgramEnd();
@@ -135,6 +149,13 @@ private:
     };
     std::uint64_t FTextRevision = 0;
     std::optional<TTestResult> FTested;
+
+    TStepHistory FHistory;
+    int FTempo = 0;
+    qint64 FTempoDeadlineNs = 0;
+    QElapsedTimer FTempoClock;
+    std::uint64_t FTempoShown = 0;
+    QEventLoop* FTempoWait = nullptr;
 };
 
 } // namespace quarnel

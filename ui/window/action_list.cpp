@@ -56,6 +56,9 @@ const std::vector<TActionInfo> kActions = {
     {"Pause", "Start", "A&nhalten", "F7",
      "Anhalten|Das laufende Programm nach der aktuellen Zeile anhalten", "media-playback-pause",
      "", false},
+    {"StepBack", "Start", "Schritt &zurück", "Shift+F8",
+     "Schritt zurück|Den zuletzt ausgeführten Befehl rückgängig machen", "media-skip-backward",
+     "", false},
     {"ToggleBreakpoint", "Start", "&Haltepunkt umschalten", "F5",
      "Haltepunkt umschalten|Haltepunkt in der Zeile des Cursors setzen oder entfernen",
      "media-record", "", true},
@@ -63,6 +66,13 @@ const std::vector<TActionInfo> kActions = {
     {"HexNumbers", "Ansicht", "Zahlen &hexadezimal", "", "", "", "", true, "NumberFormat"},
     {"BothNumbers", "Ansicht", "Zahlen dezimal &und hexadezimal", "", "", "", "", true,
      "NumberFormat"},
+    // The first of a group holds at start: full speed, as runs always went.
+    {"TempoMax", "Ansicht", "Tempo &maximal", "", "", "", "", true, "Tempo"},
+    {"Tempo1", "Ansicht", "Tempo 1 Befehl/s", "", "", "", "", true, "Tempo"},
+    {"Tempo2", "Ansicht", "Tempo 2 Befehle/s", "", "", "", "", true, "Tempo"},
+    {"Tempo5", "Ansicht", "Tempo 5 Befehle/s", "", "", "", "", true, "Tempo"},
+    {"Tempo10", "Ansicht", "Tempo 10 Befehle/s", "", "", "", "", true, "Tempo"},
+    {"Tempo25", "Ansicht", "Tempo 25 Befehle/s", "", "", "", "", true, "Tempo"},
 };
 
 struct TMenuEntry {
@@ -98,18 +108,29 @@ const std::vector<TMenuInfo> kMenus = {
       {"Continue"},
       {"RunToCursor"},
       {"Pause"},
+      {"StepBack"},
       {"ToggleBreakpoint"},
       {nullptr},
       {"ClearConsole"}}},
-    {"&Ansicht", {{"DecimalNumbers"}, {"HexNumbers"}, {"BothNumbers"}}},
+    {"&Ansicht",
+     {{"DecimalNumbers"},
+      {"HexNumbers"},
+      {"BothNumbers"},
+      {nullptr},
+      {"Tempo1"},
+      {"Tempo2"},
+      {"Tempo5"},
+      {"Tempo10"},
+      {"Tempo25"},
+      {"TempoMax"}}},
     {"&Hilfe", {{"About", "&Info..."}}},
 };
 
 const std::vector<const char*> kToolBar = {
     "New",  "Open",     "Save",  nullptr, "Cut",         "Copy",  "Paste",
     nullptr, "Undo",    "Redo",  nullptr, "CheckSyntax", "Run",   "Step",
-    "Abort", nullptr,   "Continue", "RunToCursor", "Pause", "ToggleBreakpoint", nullptr,
-    "About"};
+    "Abort", nullptr,   "Continue", "RunToCursor", "Pause", "StepBack", "ToggleBreakpoint",
+    nullptr, "About"};
 
 const std::vector<const char*> kPopup = {"Undo",  "Redo",   nullptr, "Cut",      "Copy",
                                          "Paste", "Delete", nullptr, "SelectAll"};

@@ -339,6 +339,7 @@ void TMainWindow::ShowRunState(TRunState state) {
     (*FActions)["Continue"]->setEnabled(allowed.Continue);
     (*FActions)["RunToCursor"]->setEnabled(allowed.RunToCursor);
     (*FActions)["Pause"]->setEnabled(allowed.Pause);
+    (*FActions)["StepBack"]->setEnabled(FRunControl->CanStepBack());
 }
 
 void TMainWindow::ShowStatus() {

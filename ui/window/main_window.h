@@ -90,6 +90,7 @@ private:
     void ShowRunState(TRunState state);
     void ShowStatus();
     void ConnectRunViews();
+    void AddTempoBox();
 
     std::unique_ptr<TSyntax> FSyntax;
     std::unique_ptr<TActionList> FActions;

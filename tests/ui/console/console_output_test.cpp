@@ -319,5 +319,56 @@ TEST(ConsoleWait, DeletingTheConsoleDuringAReadReturnsZero) {
     EXPECT_EQ(value, 0);
 }
 
+// Stepping back takes away what the undone commands wrote: from the document
+// and, beyond its window, from the lines kept aside.
+TEST_F(ConsoleTest, RemoveLinesSinceAMarkLeavesExactlyTheEarlierLines) {
+    struct Case {
+        int Before; // lines before the mark
+        int After;  // lines after it
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 2}, Case{2, 0}, Case{10, TConsole::kShownLines + 7},
+                         Case{TConsole::kShownLines + 3, 4}}) {
+        Console.ClearLines();
+        QString expected;
+        for (int i = 0; i < c.Before; ++i) {
+            Console.Lines().Add("vorher " + std::to_string(i));
+            expected += (i ? "\n" : "") + QStringLiteral("vorher %1").arg(i);
+        }
+        Console.FlushLines();
+        const std::uint64_t mark = Console.Written();
+        for (int i = 0; i < c.After; ++i) {
+            Console.Lines().Add("nachher " + std::to_string(i));
+            if (i % 1000 == 0) {
+                Console.FlushLines(); // some flushed, the rest still pending
+            }
+        }
+        Console.RemoveLinesSince(mark);
+        EXPECT_EQ(Console.AllText(), expected) << c.Before << " + " << c.After;
+        EXPECT_EQ(Console.Written(), mark);
+        // Writing goes on right behind the kept lines.
+        Console.Lines().Add("weiter");
+        Console.FlushLines();
+        EXPECT_EQ(Console.AllText(), expected + (c.Before ? "\n" : "") + QStringLiteral("weiter"));
+    }
+}
+
+TEST_F(ConsoleTest, RemoveLinesSinceAMarkBeforeAClearRemovesOnlyNewerLines) {
+    Console.Lines().Add("alt");
+    const std::uint64_t mark = Console.Written();
+    Console.Lines().Add("weg mit dem Löschen");
+    Console.ClearLines();
+    Console.Lines().Add("neu 1");
+    Console.Lines().Add("neu 2");
+    Console.FlushLines();
+    Console.RemoveLinesSince(mark);
+    EXPECT_EQ(Console.AllText(), QString());
+    Console.Lines().Add("neu 3");
+    Console.FlushLines();
+    const std::uint64_t later = Console.Written();
+    Console.Lines().Add("neu 4");
+    Console.RemoveLinesSince(later);
+    EXPECT_EQ(Console.AllText(), QStringLiteral("neu 3"));
+}
+
 } // namespace
 } // namespace quarnel
