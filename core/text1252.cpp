@@ -182,4 +182,30 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badO
     return out;
 }
 
+std::string Utf8ToCp1252Lossy(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(utf8, pos, cp);
+        const auto byte = len == 0 ? std::nullopt : CodePointToCp1252(cp);
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+        pos += len == 0 ? 1 : len;
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    char32_t ignored = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t len = DecodeUtf8(bytes, pos, ignored);
+        if (len == 0) {
+            return false;
+        }
+        pos += len;
+    }
+    return true;
+}
+
 } // namespace quarnel
