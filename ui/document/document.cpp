@@ -159,7 +159,7 @@ void TDocument::Recover(const QString& fileName, const TProgramFile& text) {
     FEditor->SetLines(text.Lines, text.Encoding, true);
     FLineBreak = text.LineBreak;
     SetEncoding(text.Encoding);
-    SetFileName(fileName);
+    SetFileName(fileName.isEmpty() ? QString::fromLatin1(kUntitled) : fileName);
     emit modifiedChanged();
     emit codeWanted();
 }
