@@ -1,6 +1,5 @@
 #include "grade_report.h"
 
-#include "test_file_text.h"
 #include "text1252.h"
 
 namespace quarnel::cli {

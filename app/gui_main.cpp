@@ -1,6 +1,7 @@
 // quarnel32: the workbench window.
 
 #include "common/german.h"
+#include "document/recovery.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("de.quarnel32.Quarnel32"));
     quarnel::TMainWindow window;
     window.show();
+    // Work a crash or a kill left behind comes back before anything else.
+    window.Recovery().OfferCopies();
     window.OpenStartFile(QApplication::arguments());
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
-// The code editor with a long program: loading it (lines in, first paint)
-// and one keystroke at its start or at its end.
+// The code editor with a long program: loading it (lines in, first paint),
+// reading it back as every run and syntax test does, and one keystroke at
+// its start or at its end.
 //
 // QScintilla reports changes and caret moves to assistive tools with
 // character offsets that it counts from the start of the text, so a key at
@@ -64,6 +65,15 @@ void LoadProgram(benchmark::State& state) {
     }
 }
 
+// The program as the machine gets it before every run and syntax test.
+void ReadProgram(benchmark::State& state) {
+    TCodeEditor editor;
+    editor.SetLines(Program(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(editor.Lines());
+    }
+}
+
 // One key typed at the end (or the start) of the program, with everything it
 // sets off in the event loop, the repaint included.
 void TypeKey(benchmark::State& state) {
@@ -92,6 +102,7 @@ void TypeKey(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(LoadProgram)->ArgName("lines")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadProgram)->ArgName("lines")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeKey)
     ->ArgNames({"lines", "at_end", "a11y"})
     ->Args({10000, 1, 0})

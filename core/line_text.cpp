@@ -1,6 +1,7 @@
 #include "line_text.h"
 
 #include "file_io.h"
+#include "text1252.h"
 
 namespace quarnel {
 
@@ -67,14 +68,36 @@ std::string JoinLines(const TTextLineList& lines, TLineBreak lineBreak) {
     return bytes;
 }
 
-TProgramFile ReadProgramFile(const std::string& path) {
+TProgramFile SplitProgramFile(std::string_view bytes) {
     TProgramFile file;
-    file.LineBreak = SplitLines(ReadFileBytes(path), file.Lines);
+    file.Encoding = DetectEncoding(bytes);
+    bytes.remove_prefix(LeadingMark(file.Encoding).size());
+    file.LineBreak = SplitLines(bytes, file.Lines);
     return file;
 }
 
-void WriteProgramFile(const std::string& path, const TTextLineList& lines, TLineBreak lineBreak) {
-    WriteFileReplacing(path, JoinLines(lines, lineBreak));
+TProgramFile ReadProgramText(const std::string& path) {
+    return SplitProgramFile(ReadFileBytes(path));
+}
+
+TProgramFile ReadProgramFile(const std::string& path) {
+    TProgramFile file = ReadProgramText(path);
+    if (file.Encoding != TFileEncoding::Windows1252) {
+        for (std::int32_t i = 0; i < file.Lines.Count(); ++i) {
+            file.Lines.Put(i, Utf8ToCp1252Lossy(file.Lines[i]));
+        }
+    }
+    return file;
+}
+
+std::string ProgramFileBytes(const TTextLineList& lines, TLineBreak lineBreak,
+                             TFileEncoding encoding) {
+    return std::string(LeadingMark(encoding)) + JoinLines(lines, lineBreak);
+}
+
+void WriteProgramFile(const std::string& path, const TTextLineList& lines, TLineBreak lineBreak,
+                      TFileEncoding encoding) {
+    WriteFileReplacing(path, ProgramFileBytes(lines, lineBreak, encoding));
 }
 
 } // namespace quarnel

@@ -2,6 +2,7 @@
 // Splitting bytes into lines and joining them again, as program text files
 // and the syntax file are read.
 
+#include "file_encoding.h"
 #include "text_line_list.h"
 
 #include <string>
@@ -25,10 +26,26 @@ std::string JoinLines(const TTextLineList& lines, TLineBreak lineBreak);
 struct TProgramFile {
     TTextLineList Lines;
     TLineBreak LineBreak = TLineBreak::CRLF;
+    TFileEncoding Encoding = TFileEncoding::Windows1252;
 };
 
-// Throws TFileError when the file cannot be read or written.
+// Splits a file's bytes into lines in the file's own encoding: UTF-8
+// without the mark for a UTF-8 file, the bytes themselves otherwise.
+TProgramFile SplitProgramFile(std::string_view bytes);
+
+// The program as the machine reads it: Windows-1252 lines, whatever the
+// file's encoding (Utf8ToCp1252Lossy for a UTF-8 file). Throws TFileError.
 TProgramFile ReadProgramFile(const std::string& path);
-void WriteProgramFile(const std::string& path, const TTextLineList& lines, TLineBreak lineBreak);
+// The lines as SplitProgramFile gives them, for an editor that shows every
+// character. Throws TFileError.
+TProgramFile ReadProgramText(const std::string& path);
+
+// The bytes of a file: lines already in the encoding's own form, joined,
+// with the mark in front where the encoding has one.
+std::string ProgramFileBytes(const TTextLineList& lines, TLineBreak lineBreak,
+                             TFileEncoding encoding);
+// Throws TFileError.
+void WriteProgramFile(const std::string& path, const TTextLineList& lines, TLineBreak lineBreak,
+                      TFileEncoding encoding = TFileEncoding::Windows1252);
 
 } // namespace quarnel

@@ -162,7 +162,11 @@ std::string Cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badOffset) {
+namespace {
+
+// Either stops at the first character Windows-1252 cannot take, or puts "?"
+// in its place and goes on.
+std::optional<std::string> ConvertUtf8(std::string_view utf8, bool lossy, std::size_t* badOffset) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
@@ -170,16 +174,38 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badO
         char32_t cp = 0;
         const std::size_t len = DecodeUtf8(utf8, pos, cp);
         const auto byte = len == 0 ? std::nullopt : CodePointToCp1252(cp);
-        if (!byte) {
+        if (!byte && !lossy) {
             if (badOffset) {
                 *badOffset = pos;
             }
             return std::nullopt;
         }
-        out.push_back(static_cast<char>(*byte));
-        pos += len;
+        out.push_back(byte ? static_cast<char>(*byte) : '?');
+        pos += len == 0 ? 1 : len;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badOffset) {
+    return ConvertUtf8(utf8, false, badOffset);
+}
+
+std::string Utf8ToCp1252Lossy(std::string_view utf8) {
+    return *ConvertUtf8(utf8, true, nullptr);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    char32_t ignored = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t len = DecodeUtf8(bytes, pos, ignored);
+        if (len == 0) {
+            return false;
+        }
+        pos += len;
+    }
+    return true;
 }
 
 } // namespace quarnel

@@ -32,6 +32,15 @@ std::string Cp1252ToUtf8(std::string_view text);
 // byte offset of the first offending character in the input.
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badOffset = nullptr);
 
+// Reads UTF-8 for the machine: a character Windows-1252 lacks, and every
+// byte that is not part of a well-formed sequence, becomes "?", which no
+// command accepts.
+std::string Utf8ToCp1252Lossy(std::string_view utf8);
+
+// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing above
+// U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
 // The code point a Windows-1252 byte stands for, and back (nothing when the
 // code point has no byte).
 char32_t Cp1252ToCodePoint(unsigned char c);

@@ -28,21 +28,6 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t pos) {
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        const std::size_t length = Utf8SequenceAt(bytes, pos);
-        if (length == 0) {
-            return false;
-        }
-        pos += length;
-    }
-    return true;
-}
-
 TDecodedText DecodeTestFileText(std::string_view bytes) {
     const bool marked = bytes.starts_with(kByteOrderMark);
     if (marked) {

@@ -8,8 +8,6 @@
 
 namespace quarnel {
 
-bool IsValidUtf8(std::string_view bytes);
-
 struct TDecodedText {
     std::string Text; // Windows-1252
     // Set when the file is UTF-8 but holds a character Windows-1252 lacks:

@@ -1,6 +1,7 @@
 // Program text: splitting into lines and joining them with the style found
 // gives back the same lines and style; a text that uses one kind of line
-// break only (or none) is written back byte for byte.
+// break only (or none) is written back byte for byte, in the encoding it was
+// read in, which reading it again finds once more.
 
 #include "fuzz_support.h"
 
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(styleAgain == style, "and the same line break");
     if (SingleStyle(bytes)) {
         fuzz::Require(written == bytes, "a single-style text is written back byte for byte");
+        const TProgramFile file = SplitProgramFile(bytes);
+        const std::string saved = ProgramFileBytes(file.Lines, file.LineBreak, file.Encoding);
+        fuzz::Require(saved == bytes, "and so is a file, in its own encoding");
+        fuzz::Require(DetectEncoding(saved) == file.Encoding, "which reads back the same");
     }
     return 0;
 }

@@ -63,6 +63,18 @@ TEST(Cli, MnemonicsNameTheLookedUpFileOnStandardError) {
     EXPECT_EQ(run.err, "--- keine Syntax-Fehler gefunden ---\n");
 }
 
+// A program saved by a UTF-8 editor with a byte-order mark runs as it reads:
+// the mark is no part of the first command, the umlauts are umlauts.
+TEST(Cli, RunsAUtf8ProgramWithAByteOrderMark) {
+    TempDir dir;
+    const std::string program = dir.Write("utf8.txt", "\xEF\xBB\xBFprint Gr\xC3\xBC\xC3\x9F"
+                                                      "e\r\nend.\r\n");
+    const Result r = Cli({"run", program});
+    EXPECT_EQ(r.code, kOk);
+    EXPECT_EQ(r.err, "--- keine Syntax-Fehler gefunden ---\n");
+    EXPECT_NE(r.out.find("Gr\u00FC\u00DFe"), std::string::npos) << r.out;
+}
+
 TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
     TempDir dir;
     struct Case {

@@ -140,10 +140,10 @@ void TDocument::SaveAs() {
 
 bool TDocument::Read(const QString& path) {
     try {
-        TProgramFile file = ReadProgramFile(QFile::encodeName(path).toStdString());
-        FEditor->SetLines(file.Lines);
-        FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        const TProgramFile file = ReadProgramText(QFile::encodeName(path).toStdString());
+        FEditor->SetLines(file.Lines, file.Encoding);
         FLineBreak = file.LineBreak;
+        SetEncoding(file.Encoding);
         return true;
     } catch (const std::exception& e) {
         TErrorBox::Show(FWindow, ErrorText(e));
@@ -151,12 +151,41 @@ bool TDocument::Read(const QString& path) {
     }
 }
 
+void TDocument::SetEncoding(TFileEncoding encoding) {
+    FEncoding = encoding;
+    FEditor->SetHoldsAnyCharacter(encoding != TFileEncoding::Windows1252);
+}
+
+void TDocument::Recover(const QString& fileName, const TProgramFile& text) {
+    FEditor->SetLines(text.Lines, text.Encoding, true);
+    FLineBreak = text.LineBreak;
+    SetEncoding(text.Encoding);
+    SetFileName(fileName.isEmpty() ? QString::fromLatin1(kUntitled) : fileName);
+    emit modifiedChanged();
+    emit codeWanted();
+}
+
+std::optional<std::string> TDocument::FileBytes(qsizetype* bad) const {
+    std::optional<std::string> text;
+    if (FEncoding == TFileEncoding::Windows1252) {
+        text = ToCp1252(FEditor->FullText(), bad);
+    } else {
+        text = FEditor->FullUtf8();
+    }
+    if (!text) {
+        return std::nullopt;
+    }
+    TTextLineList lines;
+    SplitLines(*text, lines);
+    return ProgramFileBytes(lines, FLineBreak, FEncoding);
+}
+
 bool TDocument::Write(const QString& path) {
-    const QString text = FEditor->FullText();
     qsizetype bad = 0;
-    const std::optional<std::string> bytes = ToCp1252(text, &bad);
+    const std::optional<std::string> bytes = FileBytes(&bad);
     if (!bytes) {
         // Nothing is written rather than a replacement character.
+        const QString text = FEditor->FullText();
         const QString before = text.left(bad);
         const qsizetype line = before.count(QLatin1Char('\n'));
         const qsizetype column = bad - (before.lastIndexOf(QLatin1Char('\n')) + 1);
@@ -169,9 +198,7 @@ bool TDocument::Write(const QString& path) {
                             .arg(column));
         return false;
     }
-    TTextLineList lines;
-    SplitLines(*bytes, lines);
-    const std::string data = JoinLines(lines, FLineBreak);
+    const std::string& data = *bytes;
     // QSaveFile refuses a write-protected file instead of renaming a new one
     // over it, writes a symbolic link's target, keeps the permissions, and
     // with the fallback saves a writable file in a folder that takes no

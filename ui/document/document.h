@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QWidget;
 
@@ -34,6 +35,7 @@ public:
 
     const QString& FileName() const { return FFileName; }
     TLineBreak LineBreak() const { return FLineBreak; }
+    TFileEncoding Encoding() const { return FEncoding; }
     bool Modified() const;
     void SetModified(bool modified);
 
@@ -45,6 +47,13 @@ public:
     bool OpenFile(const QString& path);
     void Save();
     void SaveAs();
+    // The bytes Save would write, in the document's encoding and line
+    // breaks; nothing when a Windows-1252 document holds a character the
+    // code page lacks (bad: its index in the editor's text).
+    std::optional<std::string> FileBytes(qsizetype* bad = nullptr) const;
+    // Puts back text that was never saved: lines in the given encoding, under
+    // the name it had, modified. Undo takes it out again.
+    void Recover(const QString& fileName, const TProgramFile& text);
     // Asks whether to save unsaved changes: Yes only once they are saved,
     // Cancel also when saving failed, No to drop them.
     QMessageBox::StandardButton AskSaveChanges();
@@ -67,11 +76,14 @@ private:
     bool Load(const QString& path);
     // Writes the editor's text; false (after telling why) when it cannot.
     bool Write(const QString& path);
+    void SetEncoding(TFileEncoding encoding);
 
     TCodeEditor* FEditor;
     QWidget* FWindow;
     QString FFileName;
     TLineBreak FLineBreak = TLineBreak::CRLF;
+    // Like the line breaks, the encoding of the file read last.
+    TFileEncoding FEncoding = TFileEncoding::Windows1252;
 };
 
 } // namespace quarnel

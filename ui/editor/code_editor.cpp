@@ -155,42 +155,49 @@ void TCodeEditor::setLexer(QsciLexer* lexer) {
     ApplyGutterStyle();
 }
 
-QString TCodeEditor::FullText() const {
+std::string TCodeEditor::FullUtf8() const {
     // text() stops at the first NUL byte; the document's own buffer does not.
     auto* self = const_cast<TCodeEditor*>(this);
-    const auto length = static_cast<qsizetype>(self->SendScintilla(SCI_GETLENGTH));
+    const auto length = static_cast<std::size_t>(self->SendScintilla(SCI_GETLENGTH));
     const auto* data = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETCHARACTERPOINTER));
-    return data ? QString::fromUtf8(data, length) : QString();
+    return data ? std::string(data, length) : std::string();
+}
+
+QString TCodeEditor::FullText() const {
+    const std::string utf8 = FullUtf8();
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 TTextLineList TCodeEditor::Lines() const {
-    QString text = FullText();
-    std::optional<std::string> bytes = ToCp1252(text);
-    if (!bytes) {
-        for (QChar& c : text) {
-            if (!ToCp1252(QString(c))) {
-                c = QLatin1Char('?');
-            }
-        }
-        bytes = ToCp1252(text);
-    }
+    // The same conversion the runner applies to a UTF-8 file, so both see
+    // one program.
     TTextLineList lines;
-    SplitLines(*bytes, lines);
+    SplitLines(Utf8ToCp1252Lossy(FullUtf8()), lines);
     return lines;
 }
 
-void TCodeEditor::SetLines(const TTextLineList& lines) {
+void TCodeEditor::SetLines(const TTextLineList& lines, TFileEncoding encoding, bool asChange) {
     // Straight to Scintilla's UTF-8, without a QString in between: a long
-    // program loads in less than half the time. Like setText(), this starts
-    // a fresh undo history.
-    const std::string utf8 = Cp1252ToUtf8(JoinLines(lines, TLineBreak::CRLF));
+    // program loads in less than half the time.
+    const std::string joined = JoinLines(lines, TLineBreak::CRLF);
+    const std::string utf8 = encoding == TFileEncoding::Windows1252 ? Cp1252ToUtf8(joined) : joined;
     const bool readOnly = isReadOnly();
     setReadOnly(false);
+    if (asChange) {
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_CLEARALL);
+    } else {
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+    }
     // With its length, so that NUL bytes in a file load as characters.
-    SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(asChange ? SCI_ENDUNDOACTION : SCI_EMPTYUNDOBUFFER);
     setReadOnly(readOnly);
+}
+
+QString TCodeEditor::RefusalFor(const QString& text) const {
+    return HoldsAnyCharacter ? QString() : RefusalReason(text);
 }
 
 void TCodeEditor::ReleaseKeys(const QList<QKeySequence>& keys) {

@@ -1,10 +1,12 @@
 #pragma once
 // The program editor on the Code page.
 
+#include "file_encoding.h"
 #include "text_line_list.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <string>
 #include <tuple>
 
 namespace quarnel {
@@ -20,9 +22,21 @@ public:
     // character Windows-1252 cannot hold becomes "?", which no command
     // accepts, so the syntax test points at its line.
     TTextLineList Lines() const;
-    void SetLines(const TTextLineList& lines);
+    // lines: in the given file encoding (UTF-8 without the mark for either
+    // UTF-8 form). A loaded program starts a fresh undo history; as a change
+    // it replaces the text the way typing would, undoable and modified.
+    void SetLines(const TTextLineList& lines, TFileEncoding encoding = TFileEncoding::Windows1252,
+                  bool asChange = false);
     // The whole text, NUL characters included.
     QString FullText() const;
+    // The same as UTF-8, straight from the editor's buffer.
+    std::string FullUtf8() const;
+
+    // A document saved in UTF-8 holds any character; one saved in
+    // Windows-1252 refuses what the code page lacks.
+    void SetHoldsAnyCharacter(bool any) { HoldsAnyCharacter = any; }
+    // Why the text would be refused; empty when it is welcome.
+    QString RefusalFor(const QString& text) const;
 
     // Frees the given keys from the editor's own key map, so the window's
     // actions receive them.
@@ -71,6 +85,7 @@ private:
     using TStatus = std::tuple<long, long, long, long, long, long, bool, bool>;
 
     TQuarnelHighlighter* QuarnelHighlighter = nullptr;
+    bool HoldsAnyCharacter = false;
     TStatus LastStatus{};
     int GutterDigits = 0;
     bool GutterGradient = false;

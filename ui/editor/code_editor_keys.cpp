@@ -64,7 +64,7 @@ int KeyCode(const QKeyEvent* e) {
 // --- Keys ---------------------------------------------------------------------
 
 bool TCodeEditor::RefusesUnsavable(const QString& text) const {
-    const QString reason = RefusalReason(text);
+    const QString reason = RefusalFor(text);
     if (reason.isEmpty()) {
         return false;
     }

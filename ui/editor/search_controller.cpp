@@ -1,6 +1,7 @@
 #include "editor/search_controller.h"
 
 #include "common/qt_text.h"
+#include "editor/code_editor.h"
 #include "editor/search_dialogs.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -107,9 +108,12 @@ void TSearchController::Replace(bool all) {
     if (!FEditor) {
         return;
     }
-    // The document is saved in Windows-1252: what it could not hold is
-    // refused as typing and pasting refuse it.
-    if (const QString reason = RefusalReason(dialog->ReplaceText()); !reason.isEmpty()) {
+    // What the document could not save is refused as typing and pasting
+    // refuse it.
+    const auto* code = qobject_cast<const TCodeEditor*>(FEditor.data());
+    const QString reason =
+        code ? code->RefusalFor(dialog->ReplaceText()) : RefusalReason(dialog->ReplaceText());
+    if (!reason.isEmpty()) {
         Beep();
         emit textRefused(reason);
         return;

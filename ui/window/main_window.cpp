@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "document/document.h"
 #include "document/recent_files.h"
+#include "document/recovery.h"
 #include "editor/code_editor.h"
 #include "editor/line_jump.h"
 #include "editor/run_marks.h"
@@ -75,6 +76,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
                                    [this] { FPages->setCurrentIndex(kConsolePage); }},
                                   this);
     FDocument = new TDocument(FEditor, this);
+    FRecovery = new TRecovery(*FDocument, FEditor, this);
     AddRecentFiles();
     FEditActions = new TEditActions(*FActions, FEditor, FConsole, this);
     FSearch = new TSearchController(FEditor, this);

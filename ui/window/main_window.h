@@ -24,6 +24,7 @@ class TAboutDialog;
 class TCodeEditor;
 class TConsole;
 class TDocument;
+class TRecovery;
 class TEditActions;
 class TQuarnelInterpreter;
 class TRecentFiles;
@@ -62,6 +63,7 @@ public:
     QLabel* StatusPanel(int index) const;
     TRunControl& RunControl() { return *FRunControl; }
     TDocument& Document() { return *FDocument; }
+    TRecovery& Recovery() { return *FRecovery; }
     TSyntax& Syntax() { return *FSyntax; }
     TQuarnelInterpreter& Interpreter();
 
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<TActionList> FActions;
     TRunControl* FRunControl = nullptr;
     TDocument* FDocument = nullptr;
+    TRecovery* FRecovery = nullptr;
     TEditActions* FEditActions = nullptr;
     TRecentFiles* FRecentFiles = nullptr;
     TStatusPanels* FStatus = nullptr;
