@@ -178,6 +178,17 @@ TValueView::TValueView(TValueModel* model, QWidget* parent) : QTableView(parent)
     setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + margin);
 }
 
+void TValueView::AddStackRows(std::int32_t count) {
+    auto* values = static_cast<TValueModel*>(model());
+    const int nameWidth = columnWidth(0);
+    const int valueWidth = columnWidth(1);
+    setModel(nullptr);
+    values->AddStackRows(count);
+    setModel(values);
+    setColumnWidth(0, nameWidth);
+    setColumnWidth(1, valueWidth);
+}
+
 int TValueView::FittingWidth() const {
     return columnWidth(0) + columnWidth(1) + verticalScrollBar()->sizeHint().width() +
            2 * frameWidth();

@@ -92,6 +92,12 @@ public:
 
     // Both columns and the scroll bar without a horizontal scroll bar.
     int FittingWidth() const;
+
+    // The model's rows for cells 0 .. count-1, added while the view is
+    // detached from it: the header takes rows that are already there in one
+    // step, but inserts a million new ones one by one, which cost the
+    // largest stack most of its start-up time.
+    void AddStackRows(std::int32_t count);
 };
 
 } // namespace quarnel

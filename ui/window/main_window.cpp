@@ -67,7 +67,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     FActions = std::make_unique<TActionList>(this);
     BuildLayout();
     LoadSyntax(syntaxFile);
-    FValueModel->AddStackRows(FSyntax->StackSize);
+    FValueView->AddStackRows(FSyntax->StackSize);
     FRunControl = new TRunControl(*FSyntax,
                                   {FEditor, FConsole, FValueModel, FErrorList,
                                    [this] { FPages->setCurrentIndex(kConsolePage); }},
