@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
@@ -182,9 +183,14 @@ void TValueView::AddStackRows(std::int32_t count) {
     auto* values = static_cast<TValueModel*>(model());
     const int nameWidth = columnWidth(0);
     const int valueWidth = columnWidth(1);
+    // setModel() leaves the old selection model to its caller.
+    QItemSelectionModel* selection = selectionModel();
     setModel(nullptr);
+    delete selection;
     values->AddStackRows(count);
+    selection = selectionModel();
     setModel(values);
+    delete selection;
     setColumnWidth(0, nameWidth);
     setColumnWidth(1, valueWidth);
 }
