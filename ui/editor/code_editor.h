@@ -1,6 +1,7 @@
 #pragma once
 // The program editor on the Code page.
 
+#include "common/colour_scheme.h"
 #include "text_line_list.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -41,6 +42,13 @@ public:
 
     TQuarnelHighlighter* Highlighter() const { return QuarnelHighlighter; }
 
+    // The colours of the editor's palette, light or dark.
+    const TColourScheme& Colours() const { return FColours; }
+    // The caret's line in its usual colour, or red after a jump to the line
+    // of an error message.
+    void ShowCaretLine();
+    void ShowErrorLine();
+
     void setLexer(QsciLexer* lexer = nullptr) override;
 
 public slots:
@@ -71,6 +79,9 @@ private:
     using TStatus = std::tuple<long, long, long, long, long, long, bool, bool>;
 
     TQuarnelHighlighter* QuarnelHighlighter = nullptr;
+    TColourScheme FColours;
+    bool FErrorLine = false;
+    bool FDarkApplied = false;
     TStatus LastStatus{};
     int GutterDigits = 0;
     bool GutterGradient = false;
@@ -78,6 +89,7 @@ private:
     // Text the document could not save: true after telling why.
     bool RefusesUnsavable(const QString& text) const;
     void ApplyGutterStyle();
+    void ApplyColours();
     void FitGutter();
     void NumberVisibleLines();
     TStatus CurrentStatus() const;

@@ -169,8 +169,19 @@ TValueView::TValueView(TValueModel* model, QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(true);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    FitToFont();
+}
+
+void TValueView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FitToFont();
+    }
+}
+
+void TValueView::FitToFont() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // Wide enough for the longest name and the longest number in the fonts
     // this machine has; measured, not counted over a million rows.
     const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;

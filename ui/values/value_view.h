@@ -93,11 +93,19 @@ public:
     // Both columns and the scroll bar without a horizontal scroll bar.
     int FittingWidth() const;
 
+protected:
+    // Rows and columns follow the font, so a zoom keeps every value whole.
+    void changeEvent(QEvent* event) override;
+
+public:
     // The model's rows for cells 0 .. count-1, added while the view is
     // detached from it: the header takes rows that are already there in one
     // step, but inserts a million new ones one by one, which cost the
     // largest stack most of its start-up time.
     void AddStackRows(std::int32_t count);
+
+private:
+    void FitToFont();
 };
 
 } // namespace quarnel

@@ -46,6 +46,20 @@ const std::vector<TActionInfo> kActions = {
     {"SwitchPage", "Ansicht", "Umschalten Code/Console", "F12", "", "", "", true},
     {"ClearConsole", "Start", "Konsoleninhalt löschen", "", "", "", "", true},
     {"Abort", "Start", "Programm abbrechen", "Ctrl+F2", "", "process-stop", "", false},
+    {"ZoomIn", "Ansicht", "&Vergrößern", "Ctrl++",
+     "Vergrößern|Schrift aller Bereiche vergrößern (auch Strg+Mausrad)", "zoom-in", "", true},
+    {"ZoomOut", "Ansicht", "Ver&kleinern", "Ctrl+-",
+     "Verkleinern|Schrift aller Bereiche verkleinern (auch Strg+Mausrad)", "zoom-out", "", true},
+    {"ZoomReset", "Ansicht", "&Originalgröße", "Ctrl+0",
+     "Originalgröße|Schrift aller Bereiche in der ursprünglichen Größe", "zoom-original", "", true},
+    {"Presentation", "Ansicht", "&Präsentationsmodus", "F11",
+     "Präsentationsmodus|Vollbild mit großer Schrift für den Beamer; zurück mit F11 oder Esc",
+     "view-fullscreen", "", true},
+    {"ColoursLight", "Ansicht", "&Hell", "", "Hell|Helle Farben, unabhängig vom Desktop", "", "",
+     true},
+    {"ColoursDark", "Ansicht", "&Dunkel", "", "Dunkel|Dunkle Farben, unabhängig vom Desktop", "",
+     "", true},
+    {"ColoursSystem", "Ansicht", "&System", "", "System|Die Farben des Desktops", "", "", true},
 };
 
 struct TMenuEntry {
@@ -79,6 +93,16 @@ const std::vector<TMenuInfo> kMenus = {
       {"Abort", "&Programm abbrechen"},
       {nullptr},
       {"ClearConsole"}}},
+    {"&Ansicht",
+     {{"ZoomIn"},
+      {"ZoomOut"},
+      {"ZoomReset"},
+      {nullptr},
+      {"Presentation"},
+      {nullptr},
+      {"ColoursLight"},
+      {"ColoursDark"},
+      {"ColoursSystem"}}},
     {"&Hilfe", {{"About", "&Info..."}}},
 };
 

@@ -27,7 +27,7 @@ struct TActionInfo {
     bool EnabledAtStart;
 };
 
-// The 22 actions in the order of the action list.
+// The actions in the order of the action list.
 const std::vector<TActionInfo>& ActionInfos();
 
 class TActionList {
