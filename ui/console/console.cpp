@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include "common/colour_scheme.h"
+
 #include "common/qt_text.h"
 #include "number_syntax.h"
 #include "text1252.h"
@@ -43,9 +45,11 @@ TConsole::TConsole(QWidget* parent) : QPlainTextEdit(parent) {
     setAccessibleName(QStringLiteral("Konsole"));
     SetEditable(false);
 
+    // Light on black whatever the desktop's colours are.
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, Qt::black);
-    colours.setColor(QPalette::Text, QColor(192, 192, 192));
+    const TColourScheme scheme = ColoursFor(colours);
+    colours.setColor(QPalette::Base, scheme.ConsolePaper);
+    colours.setColor(QPalette::Text, scheme.ConsoleText);
     setPalette(colours);
     // Courier New is rare outside Windows; the fallback must still line up
     // columns.

@@ -1,5 +1,7 @@
 #include "document/file_dialogs.h"
 
+#include "common/workbench_settings.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
@@ -100,6 +102,10 @@ QFileDialog& FileDialog(QWidget* parent, bool save) {
     if (!dialog || dialog->parentWidget() != parent) {
         delete dialog;
         dialog = new TFileDialog(parent, save);
+        // A new window's dialogs open where the last ones were left.
+        if (const QString folder = TWorkbenchSettings().LastFolder(); !folder.isEmpty()) {
+            dialog->setDirectory(folder);
+        }
     }
     return *dialog;
 }
@@ -111,6 +117,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
+    TWorkbenchSettings().SetLastFolder(dialog.directory().absolutePath());
     return dialog.selectedFiles().first();
 }
 

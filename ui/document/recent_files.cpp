@@ -1,24 +1,14 @@
 #include "document/recent_files.h"
 
 #include "common/error_box.h"
+#include "common/workbench_settings.h"
 #include "document/document.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 
 namespace quarnel {
-
-namespace {
-
-QSettings Settings() {
-    return QSettings(QStringLiteral("Quarnel32"), QStringLiteral("Quarnel32"));
-}
-
-constexpr const char* kKey = "RecentFiles";
-
-} // namespace
 
 TRecentFiles::TRecentFiles(TDocument& document, QMenu* menu, QObject* parent)
     : QObject(parent), FDocument(document), FMenu(menu) {
@@ -30,7 +20,7 @@ TRecentFiles::TRecentFiles(TDocument& document, QMenu* menu, QObject* parent)
 QStringList TRecentFiles::Files() const {
     // Whatever a damaged settings file holds, only names come out of it.
     QStringList files;
-    for (const QString& file : Settings().value(QLatin1String(kKey)).toStringList()) {
+    for (const QString& file : TWorkbenchSettings().RecentFiles()) {
         if (!file.isEmpty() && !files.contains(file) && files.size() < kMaxFiles) {
             files << file;
         }
@@ -39,7 +29,7 @@ QStringList TRecentFiles::Files() const {
 }
 
 void TRecentFiles::Store(const QStringList& files) {
-    Settings().setValue(QLatin1String(kKey), files);
+    TWorkbenchSettings().SetRecentFiles(files);
 }
 
 void TRecentFiles::Add(const QString& path) {

@@ -102,8 +102,9 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent) {
     setFont(FixedFont(10));
     setEolMode(QsciScintilla::EolWindows);
 
+    FColours = ColoursFor(palette());
     setCaretLineVisible(true);
-    setCaretLineBackgroundColor(QColor(255, 255, 225));
+    ShowCaretLine();
     // The line with the caret stays marked while the error list or the
     // console has the focus, so a jump to an error line remains visible.
     SendScintilla(SCI_SETCARETLINEVISIBLEALWAYS, 1);
@@ -118,6 +119,15 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent) {
     setOverwriteMode(false);
     SendScintilla(SCI_SETENDATLASTLINE, 0);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE);
+
+    // The window's zoom sizes every pane together; the editor must not
+    // zoom alone on its own keys.
+    for (auto command : {QsciCommand::ZoomIn, QsciCommand::ZoomOut}) {
+        if (QsciCommand* zoom = standardCommands()->find(command)) {
+            zoom->setKey(0);
+            zoom->setAlternateKey(0);
+        }
+    }
 
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
@@ -146,13 +156,43 @@ TCodeEditor::TCodeEditor(QWidget* parent) : QsciScintilla(parent) {
 }
 
 void TCodeEditor::setLexer(QsciLexer* lexer) {
+    FColours = ColoursFor(palette());
     if (auto* highlighter = qobject_cast<TQuarnelHighlighter*>(lexer)) {
-        highlighter->SetBaseFont(FixedFont(10), palette().color(QPalette::Text),
-                                 palette().color(QPalette::Base));
+        highlighter->SetBaseFont(FixedFont(10), FColours);
     }
     QsciScintilla::setLexer(lexer);
-    // A lexer brings its own styles; the gutter keeps ours.
+    // A lexer brings its own styles; the gutter and the lines keep ours.
     ApplyGutterStyle();
+    ApplyColours();
+}
+
+void TCodeEditor::ApplyColours() {
+    if (FColours.Dark) {
+        // On a light palette Scintilla's own choices (the palette's) stay.
+        setSelectionBackgroundColor(FColours.Selection);
+        setSelectionForegroundColor(FColours.SelectionText);
+        setCaretForegroundColor(FColours.Text);
+        setEdgeColor(FColours.GutterText);
+        FDarkApplied = true;
+    } else if (FDarkApplied) {
+        // Back to what a light editor always had.
+        setSelectionBackgroundColor(FColours.Selection);
+        setSelectionForegroundColor(FColours.SelectionText);
+        setCaretForegroundColor(QColor(0, 0, 0));
+        setEdgeColor(QColor(192, 192, 192));
+        FDarkApplied = false;
+    }
+    setCaretLineBackgroundColor(FErrorLine ? FColours.ErrorLine : FColours.CaretLine);
+}
+
+void TCodeEditor::ShowCaretLine() {
+    FErrorLine = false;
+    setCaretLineBackgroundColor(FColours.CaretLine);
+}
+
+void TCodeEditor::ShowErrorLine() {
+    FErrorLine = true;
+    setCaretLineBackgroundColor(FColours.ErrorLine);
 }
 
 std::string TCodeEditor::FullUtf8() const {

@@ -2,6 +2,7 @@
 // The program editor on the Code page.
 
 #include "file_encoding.h"
+#include "common/colour_scheme.h"
 #include "text_line_list.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -55,6 +56,13 @@ public:
 
     TQuarnelHighlighter* Highlighter() const { return QuarnelHighlighter; }
 
+    // The colours of the editor's palette, light or dark.
+    const TColourScheme& Colours() const { return FColours; }
+    // The caret's line in its usual colour, or red after a jump to the line
+    // of an error message.
+    void ShowCaretLine();
+    void ShowErrorLine();
+
     void setLexer(QsciLexer* lexer = nullptr) override;
 
 public slots:
@@ -86,6 +94,9 @@ private:
 
     TQuarnelHighlighter* QuarnelHighlighter = nullptr;
     bool HoldsAnyCharacter = false;
+    TColourScheme FColours;
+    bool FErrorLine = false;
+    bool FDarkApplied = false;
     TStatus LastStatus{};
     int GutterDigits = 0;
     bool GutterGradient = false;
@@ -93,6 +104,7 @@ private:
     // Text the document could not save: true after telling why.
     bool RefusesUnsavable(const QString& text) const;
     void ApplyGutterStyle();
+    void ApplyColours();
     void FitGutter();
     void NumberVisibleLines();
     TStatus CurrentStatus() const;

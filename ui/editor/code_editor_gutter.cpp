@@ -48,8 +48,8 @@ using editor_detail::Sci;
 // on each change would make typing in a long program crawl.
 
 void TCodeEditor::ApplyGutterStyle() {
-    const QColor window = palette().color(QPalette::Base);
-    const QColor button = palette().color(QPalette::Button);
+    const QColor window = FColours.GutterPaper;
+    const QColor button = FColours.GutterEnd;
     // The gradient is multiplied onto a white gutter after Scintilla has
     // drawn it, which only keeps dark numbers readable on light colours.
     GutterGradient = window.lightness() >= 160 && button.lightness() >= 160;
@@ -58,7 +58,7 @@ void TCodeEditor::ApplyGutterStyle() {
                                                 (window.green() + button.green()) / 2,
                                                 (window.blue() + button.blue()) / 2);
     setMarginsFont(FixedFont(8));
-    setMarginsForegroundColor(palette().color(QPalette::Text));
+    setMarginsForegroundColor(FColours.GutterText);
     setMarginsBackgroundColor(flat);
     GutterDigits = 0;
     FitGutter();
@@ -118,8 +118,8 @@ void TCodeEditor::PaintGutterGradient(const QRegion& region) {
         return;
     }
     QLinearGradient gradient(gutter.topLeft(), gutter.topRight());
-    gradient.setColorAt(0, palette().color(QPalette::Base));
-    gradient.setColorAt(1, palette().color(QPalette::Button));
+    gradient.setColorAt(0, FColours.GutterPaper);
+    gradient.setColorAt(1, FColours.GutterEnd);
     QPainter painter(viewport());
     painter.setClipRegion(area);
     painter.setCompositionMode(QPainter::CompositionMode_Multiply);

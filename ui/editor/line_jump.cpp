@@ -33,7 +33,7 @@ bool JumpToMessageLine(TCodeEditor& editor, const QString& message) {
     // Set after the caret moved and the view scrolled: the red stays until
     // the next status change.
     editor.SettleStatus();
-    editor.setCaretLineBackgroundColor(QColor(255, 0, 0));
+    editor.ShowErrorLine();
     return true;
 }
 

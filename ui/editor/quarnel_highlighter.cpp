@@ -131,8 +131,7 @@ TQuarnelHighlighter::TQuarnelHighlighter(QObject* parent) : QsciLexerCustom(pare
     QFont font(QStringLiteral("Courier New"), 10);
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
-    const QPalette palette = QGuiApplication::palette();
-    SetBaseFont(font, palette.color(QPalette::Text), palette.color(QPalette::Base));
+    SetBaseFont(font, ColoursFor(QGuiApplication::palette()));
 }
 
 const char* TQuarnelHighlighter::language() const {
@@ -152,7 +151,9 @@ QString TQuarnelHighlighter::description(int style) const {
     }
 }
 
-void TQuarnelHighlighter::SetBaseFont(const QFont& font, const QColor& text, const QColor& paper) {
+void TQuarnelHighlighter::SetBaseFont(const QFont& font, const TColourScheme& colours) {
+    const QColor& text = colours.Text;
+    const QColor& paper = colours.Paper;
     QFont italic(font);
     italic.setItalic(true);
     setDefaultFont(font);
@@ -162,8 +163,8 @@ void TQuarnelHighlighter::SetBaseFont(const QFont& font, const QColor& text, con
     setFont(italic, Comment);
     setFont(font, Number);
     setColor(text, Plain);
-    setColor(kCommentColor, Comment);
-    setColor(kNumberColor, Number);
+    setColor(colours.Comment, Comment);
+    setColor(colours.Number, Number);
     setPaper(paper, -1);
 }
 

@@ -2,6 +2,8 @@
 // Colours a program in the editor: comments green and italic, numbers blue,
 // everything else in the editor's own font and colour.
 
+#include "common/colour_scheme.h"
+
 #include <Qsci/qscilexercustom.h>
 
 #include <QColor>
@@ -14,17 +16,14 @@ class TQuarnelHighlighter : public QsciLexerCustom {
 public:
     enum TStyle { Plain = 0, Comment = 1, Number = 2 };
 
-    static inline const QColor kCommentColor{0, 128, 0};
-    static inline const QColor kNumberColor{0, 0, 255};
-
     explicit TQuarnelHighlighter(QObject* parent = nullptr);
 
     const char* language() const override;
     QString description(int style) const override;
 
-    // Every style takes this font and background; plain text and numbers the
-    // font, comments its italic form; plain text the text colour.
-    void SetBaseFont(const QFont& font, const QColor& text, const QColor& paper);
+    // Every style takes this font and the scheme's paper; plain text and
+    // numbers the font, comments its italic form.
+    void SetBaseFont(const QFont& font, const TColourScheme& colours);
 
     // Styles whole lines only: nothing of the language reaches past a line
     // break, so restyling the lines Scintilla asks for is always enough.

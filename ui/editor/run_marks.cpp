@@ -1,6 +1,6 @@
 #include "editor/run_marks.h"
 
-#include "common/mark_colours.h"
+#include "common/colour_scheme.h"
 #include "common/qt_text.h"
 #include "editor/code_editor.h"
 #include "editor/editor_search_text.h"
@@ -63,14 +63,16 @@ TRunMarks::TRunMarks(TCodeEditor* editor, const TSyntax& syntax, QObject* parent
 }
 
 void TRunMarks::ApplyColours() {
-    const QPalette& palette = FEditor->palette();
-    const QColor breakpoint = BreakpointColour(palette);
-    FEditor->setMarkerBackgroundColor(breakpoint, kBreakpointMarker);
-    FEditor->setMarkerForegroundColor(breakpoint.darker(140), kBreakpointMarker);
-    const QColor arrow = ExecutingArrowColour(palette);
+    const TColourScheme colours = ColoursFor(FEditor->palette());
+    FEditor->setMarkerBackgroundColor(colours.Breakpoint, kBreakpointMarker);
+    FEditor->setMarkerForegroundColor(colours.Breakpoint.darker(140), kBreakpointMarker);
+    // The arrow in the line's own hue, strong enough to stand out beside it.
+    const QColor arrow = colours.Dark ? colours.ExecutingLine.lighter(260)
+                                      : colours.ExecutingLine.darker(300);
     FEditor->setMarkerBackgroundColor(arrow, kArrowMarker);
-    FEditor->setMarkerForegroundColor(arrow.darker(140), kArrowMarker);
-    FEditor->setMarkerBackgroundColor(ExecutingLineColour(palette), kBackgroundMarker);
+    FEditor->setMarkerForegroundColor(colours.Dark ? arrow.lighter(130) : arrow.darker(140),
+                                      kArrowMarker);
+    FEditor->setMarkerBackgroundColor(colours.ExecutingLine, kBackgroundMarker);
 }
 
 bool TRunMarks::ToggleBreakpoint(int line) {

@@ -1,6 +1,7 @@
 #include "exercise/test_control.h"
 
 #include "common/qt_text.h"
+#include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
 #include "exercise/test_page.h"
@@ -10,32 +11,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace quarnel {
 
-namespace {
-
-// Keyed by the program's full path; base64 keeps the slashes of the path
-// from turning into settings groups.
-QString SettingsKey(const QString& program) {
-    return QStringLiteral("Testdateien/") +
-           QString::fromLatin1(QFileInfo(program).absoluteFilePath().toUtf8().toBase64(
-               QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
-QString Remembered(const QString& program) {
-    return QSettings(QStringLiteral("Quarnel32"), QStringLiteral("Quarnel32"))
-        .value(SettingsKey(program))
-        .toString();
-}
-
-void Remember(const QString& program, const QString& testFile) {
-    QSettings(QStringLiteral("Quarnel32"), QStringLiteral("Quarnel32"))
-        .setValue(SettingsKey(program), testFile);
-}
-
-} // namespace
 
 std::function<std::optional<QString>(QWidget*)> TTestControl::ChooseTestFile =
     [](QWidget* parent) -> std::optional<QString> {
@@ -68,7 +46,7 @@ QString TTestControl::TestFileFor(const QString& program) {
     if (QFileInfo::exists(beside)) {
         return beside;
     }
-    const QString chosen = Remembered(program);
+    const QString chosen = TWorkbenchSettings().TestFile(program);
     return !chosen.isEmpty() && QFileInfo::exists(chosen) ? chosen : QString();
 }
 
@@ -78,7 +56,7 @@ QString TTestControl::ChooseAndRemember(const QString& program) {
         return {};
     }
     if (!program.isEmpty()) {
-        Remember(program, QFileInfo(*chosen).absoluteFilePath());
+        TWorkbenchSettings().SetTestFile(program, QFileInfo(*chosen).absoluteFilePath());
     }
     return *chosen;
 }

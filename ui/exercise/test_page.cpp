@@ -1,5 +1,6 @@
 #include "exercise/test_page.h"
 
+#include "common/colour_scheme.h"
 #include "common/qt_text.h"
 
 #include <QHeaderView>
@@ -89,7 +90,8 @@ void TTestPage::ShowResults(const QString& testFile, const TTestFile& tests,
     for (int row = 0; row < FCases->rowCount(); ++row) {
         const TCaseResult& c = result.Cases[row];
         auto* mark = Cell(c.Passed ? QString::fromUtf8("✔") : QString::fromUtf8("✘"));
-        mark->setForeground(c.Passed ? QColor(0, 128, 0) : QColor(192, 0, 0));
+        const TColourScheme colours = ColoursFor(palette());
+        mark->setForeground(c.Passed ? colours.Passed : colours.Failed);
         mark->setToolTip(c.Passed ? QStringLiteral("bestanden")
                                   : QStringLiteral("nicht bestanden"));
         FCases->setItem(row, 0, mark);
@@ -135,7 +137,7 @@ void TTestPage::ShowCase(int row) {
         const bool compared = testCase.Compare != TCompareMode::None;
         if (compared && (i >= expected.size() || i >= actual.size() ||
                          NormalizeBlanks(expected[i]) != NormalizeBlanks(actual[i]))) {
-            FComparison->item(r, 1)->setBackground(QColor(255, 220, 220));
+            FComparison->item(r, 1)->setBackground(ColoursFor(palette()).Mismatch);
         }
     }
 }

@@ -1,9 +1,10 @@
 #include "values/value_view.h"
 
-#include "common/mark_colours.h"
+#include "common/colour_scheme.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
@@ -151,13 +152,13 @@ void TValueModel::BeginChanges() {
     FirstChangedCell = LastChangedCell = -1;
     if (ShowingChanges) {
         ShowingChanges = false;
-        AllChanged(Qt::BackgroundRole);
+        AllChanged({Qt::BackgroundRole, Qt::ForegroundRole});
     }
 }
 
 void TValueModel::ShowChanges() {
     ShowingChanges = true;
-    AllChanged(Qt::BackgroundRole);
+    AllChanged({Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
 bool TValueModel::Changed(int row) const {
@@ -197,11 +198,11 @@ void TValueModel::SetNumberFormat(TNumberFormat format) {
             row.Shown = Text(row, 1);
         }
     }
-    AllChanged(Qt::DisplayRole);
+    AllChanged({Qt::DisplayRole});
 }
 
-void TValueModel::AllChanged(int role) {
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {role});
+void TValueModel::AllChanged(const QList<int>& roles) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
 }
 
 QString TValueModel::Name(int row) const {
@@ -241,12 +242,18 @@ Qt::ItemFlags TValueModel::flags(const QModelIndex& index) const {
 
 QVariant TValueModel::data(const QModelIndex& index, int role) const {
     if (index.isValid() && role == Qt::BackgroundRole) {
-        const QPalette palette = QGuiApplication::palette();
         if (Changed(index.row())) {
-            return QBrush(ChangedValueColour(palette));
+            return QBrush(ColoursFor(QGuiApplication::palette()).ChangedValue);
         }
         if (index.column() == 0) {
-            return palette.brush(QPalette::Button); // the fixed-column colour
+            // the fixed-column colour
+            return QGuiApplication::palette().brush(QPalette::Button);
+        }
+        return {};
+    }
+    if (index.isValid() && role == Qt::ForegroundRole) {
+        if (Changed(index.row())) {
+            return QBrush(ColoursFor(QGuiApplication::palette()).ChangedValueText);
         }
         return {};
     }
@@ -273,20 +280,51 @@ TValueView::TValueView(TValueModel* model, QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(true);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    FitToFont();
+    connect(model, &QAbstractItemModel::columnsInserted, this, &TValueView::FitToFont);
+}
+
+void TValueView::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        FitToFont();
+    }
+}
+
+void TValueView::FitToFont() {
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     // Wide enough for the longest name and the longest number in the fonts
     // this machine has; measured, not counted over a million rows.
     setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("InstructionPointer (EIP)")) +
                           Margin());
     setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + Margin());
-    connect(model, &QAbstractItemModel::columnsInserted, this, [this] {
+    if (model() && model()->columnCount() > 2) {
         setColumnWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("$FFFFFFFF")) + Margin());
-    });
+    }
 }
 
 int TValueView::Margin() const {
     return 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+}
+
+void TValueView::AddStackRows(std::int32_t count) {
+    auto* values = static_cast<TValueModel*>(model());
+    std::vector<int> widths;
+    for (int column = 0; column < values->columnCount(); ++column) {
+        widths.push_back(columnWidth(column));
+    }
+    // setModel() leaves the old selection model to its caller.
+    QItemSelectionModel* selection = selectionModel();
+    setModel(nullptr);
+    delete selection;
+    values->AddStackRows(count);
+    selection = selectionModel();
+    setModel(values);
+    delete selection;
+    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+        setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    }
 }
 
 int TValueView::FittingWidth() const {

@@ -93,7 +93,7 @@ private:
     std::int64_t Current(int row) const;
     QString Text(const TRow& row, int column) const;
     // Every row's background or texts are to be painted again.
-    void AllChanged(int role);
+    void AllChanged(const QList<int>& roles);
 
     // The register and flag rows; the cell rows follow them.
     std::vector<TRow> Rows;
@@ -126,7 +126,19 @@ public:
     // Every column and the scroll bar without a horizontal scroll bar.
     int FittingWidth() const;
 
+protected:
+    // Rows and columns follow the font, so a zoom keeps every value whole.
+    void changeEvent(QEvent* event) override;
+
+public:
+    // The model's rows for cells 0 .. count-1, added while the view is
+    // detached from it: the header takes rows that are already there in one
+    // step, but inserts a million new ones one by one, which cost the
+    // largest stack most of its start-up time.
+    void AddStackRows(std::int32_t count);
+
 private:
+    void FitToFont();
     int Margin() const;
 };
 

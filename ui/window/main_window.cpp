@@ -2,6 +2,7 @@
 
 #include "about/about_dialog.h"
 #include "common/error_box.h"
+#include "common/workbench_settings.h"
 #include "common/qt_text.h"
 #include "console/console.h"
 #include "document/document.h"
@@ -19,6 +20,8 @@
 #include "values/value_view.h"
 #include "window/edit_actions.h"
 #include "window/status_panels.h"
+#include "window/presentation.h"
+#include "window/zoom.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QActionGroup>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -69,7 +73,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     FActions = std::make_unique<TActionList>(this);
     BuildLayout();
     LoadSyntax(syntaxFile);
-    FValueModel->AddStackRows(FSyntax->StackSize);
+    FValueView->AddStackRows(FSyntax->StackSize);
     FRunMarks = new TRunMarks(FEditor, *FSyntax, this);
     FRunControl = new TRunControl(*FSyntax,
                                   {FEditor, FConsole, FValueModel, FErrorList, FRunMarks,
@@ -90,6 +94,8 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+    SetUpView();
+    RestoreSettings();
     FEditor->setFocus();
     FEditActions->Update();
 }
@@ -138,6 +144,7 @@ void TMainWindow::BuildLayout() {
     FErrorList->setMinimumHeight(13); // one message; the list starts 46 high
 
     auto* splitter = new QSplitter(Qt::Vertical);
+    FPageSplitter = splitter;
     splitter->setObjectName(QStringLiteral("PageSplitter"));
     splitter->addWidget(FPages);
     splitter->addWidget(FErrorList);
@@ -173,6 +180,7 @@ QWidget* TMainWindow::BuildCodePage() {
 
 QWidget* TMainWindow::BuildConsolePage() {
     auto* page = new QSplitter(Qt::Horizontal);
+    FConsoleSplitter = page;
     page->setObjectName(QStringLiteral("ConsolePage"));
     FConsole = new TConsole;
     page->addWidget(FConsole);
@@ -226,17 +234,13 @@ void TMainWindow::LoadSyntax(const QString& syntaxFile) {
     }
 }
 
+void TMainWindow::ShowError(const std::exception& error) {
+    TErrorBox::Show(this, ErrorText(error));
+}
+
 void TMainWindow::ConnectActions() {
-    // An error inside a command is shown, as a general error handler would,
-    // instead of escaping into the event loop.
     auto bind = [this](const char* name, auto* target, auto handler) {
-        connect((*FActions)[name], &QAction::triggered, this, [this, target, handler] {
-            try {
-                (target->*handler)();
-            } catch (const std::exception& e) {
-                TErrorBox::Show(this, ErrorText(e));
-            }
-        });
+        Bind(name, target, handler);
     };
     bind("CheckSyntax", FRunControl, &TRunControl::CheckSyntax);
     bind("Run", FRunControl, &TRunControl::Run);
@@ -273,7 +277,7 @@ void TMainWindow::ConnectActions() {
     connect(FEditor, &TCodeEditor::statusChanged, this, [this] {
         ShowStatus();
         // Whatever moved the caret ends the red of an error-list jump.
-        FEditor->setCaretLineBackgroundColor(QColor(255, 255, 225));
+        FEditor->ShowCaretLine();
     });
 }
 
@@ -390,6 +394,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveSettings();
     QMainWindow::closeEvent(event);
 }
 

@@ -7,7 +7,10 @@
 #include "syntax.h"
 #include "window/action_list.h"
 
+#include <QAction>
 #include <QMainWindow>
+
+#include <exception>
 
 #include <functional>
 #include <memory>
@@ -16,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMimeData;
+class QSplitter;
 class QTabWidget;
 
 namespace quarnel {
@@ -36,6 +40,9 @@ class TTestControl;
 class TTestPage;
 class TValueModel;
 class TValueView;
+
+class TPresentation;
+class TZoom;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -66,6 +73,8 @@ public:
     TRecovery& Recovery() { return *FRecovery; }
     TSyntax& Syntax() { return *FSyntax; }
     TQuarnelInterpreter& Interpreter();
+    TZoom& Zoom() { return *FZoom; }
+    TPresentation& Presentation() { return *FPresentation; }
 
     void ClearConsole();
     void SwitchPage();
@@ -83,6 +92,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // An error inside a command is shown, as a general error handler would,
+    // instead of escaping into the event loop.
+    template <typename Target, typename Handler>
+    void Bind(const char* name, Target* target, Handler handler) {
+        connect((*FActions)[name], &QAction::triggered, this, [this, target, handler] {
+            try {
+                (target->*handler)();
+            } catch (const std::exception& e) {
+                ShowError(e);
+            }
+        });
+    }
+    void ShowError(const std::exception& error);
     void BuildLayout();
     QWidget* BuildCodePage();
     QWidget* BuildConsolePage();
@@ -90,6 +112,10 @@ private:
     void LoadSyntax(const QString& syntaxFile);
     void ConnectActions();
     void ShowRunState(TRunState state);
+    // Zoom, presentation mode and colours, and what the last start left.
+    void SetUpView();
+    void RestoreSettings();
+    void SaveSettings();
     void ShowStatus();
     void ConnectRunViews();
     void AddTempoBox();
@@ -108,6 +134,10 @@ private:
     TCodeEditor* FEditor = nullptr;
     TConsole* FConsole = nullptr;
     QListWidget* FErrorList = nullptr;
+    QSplitter* FPageSplitter = nullptr;
+    QSplitter* FConsoleSplitter = nullptr;
+    TZoom* FZoom = nullptr;
+    TPresentation* FPresentation = nullptr;
     QTabWidget* FPages = nullptr;
     TValueModel* FValueModel = nullptr;
     TValueView* FValueView = nullptr;

@@ -24,18 +24,21 @@ protected:
     }
 };
 
+
+struct TPanelInfo {
+    const char* ObjectName;
+    const char* Description;
+    int Width;
+};
+const TPanelInfo kPanels[TStatusPanels::kCount] = {{"PositionPanel", "Position", 150},
+                                                   {"StatePanel", "Zustand", 100},
+                                                   {"InputModePanel", "Eingabemodus", 100},
+                                                   {"StatusField", "Statusfeld", 50}};
+
 } // namespace
 
 TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
-    struct TPanelInfo {
-        const char* ObjectName;
-        const char* Description;
-        int Width;
-    };
-    static const TPanelInfo panels[kCount] = {{"PositionPanel", "Position", 150},
-                                              {"StatePanel", "Zustand", 100},
-                                              {"InputModePanel", "Eingabemodus", 100},
-                                              {"StatusField", "Statusfeld", 50}};
+    const auto& panels = kPanels;
     for (int i = 0; i < kCount; ++i) {
         FPanels[i] = new QLabel;
         FPanels[i]->setObjectName(QString::fromLatin1(panels[i].ObjectName));
@@ -58,6 +61,12 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
     FSyntaxSource->setAccessibleDescription(QStringLiteral("Befehlssatz"));
     FSyntaxSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(FSyntaxSource, 1);
+}
+
+void TStatusPanels::Scale(double factor) {
+    for (int i = 0; i < kCount; ++i) {
+        FPanels[i]->setFixedWidth(static_cast<int>(kPanels[i].Width * factor + 0.5));
+    }
 }
 
 void TStatusPanels::ShowSyntaxSource(const QString& note) {

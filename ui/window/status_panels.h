@@ -26,6 +26,8 @@ public:
     // Names the syntax file in effect (or the built-in defaults).
     void ShowSyntaxSource(const QString& note);
     QLabel* SyntaxSource() const { return FSyntaxSource; }
+    // The panels' widths for the window's zoom, relative to the designed.
+    void Scale(double factor);
 
 private:
     QLabel* FPanels[kCount] = {};

@@ -10,7 +10,7 @@
 
 #include "../window/workbench_fixture.h"
 
-#include "common/mark_colours.h"
+#include "common/colour_scheme.h"
 #include "editor/run_marks.h"
 #include "window/status_panels.h"
 
@@ -336,19 +336,16 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
         const QImage shot = editor->viewport()->grab().toImage();
         const int textRight = shot.width() - 4;
         const int margin = editor->marginWidth(0) + editor->marginWidth(1) / 2;
-        EXPECT_EQ(shot.pixelColor(textRight, lineY(1)), ExecutingLineColour(editor->palette()))
+        EXPECT_EQ(shot.pixelColor(textRight, lineY(1)), ColoursFor(editor->palette()).ExecutingLine)
             << palette;
-        EXPECT_NE(shot.pixelColor(textRight, lineY(0)), ExecutingLineColour(editor->palette()))
+        EXPECT_NE(shot.pixelColor(textRight, lineY(0)), ColoursFor(editor->palette()).ExecutingLine)
             << palette;
-        EXPECT_EQ(shot.pixelColor(margin, lineY(2)), BreakpointColour(editor->palette()))
+        EXPECT_EQ(shot.pixelColor(margin, lineY(2)), ColoursFor(editor->palette()).Breakpoint)
             << palette;
     };
     check("hell");
-    QPalette dark = editor->palette();
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(220, 220, 220));
-    editor->setPalette(dark);
-    ASSERT_NE(ExecutingLineColour(editor->palette()), ExecutingLineColour(QPalette(Qt::white)));
+    editor->setPalette(DarkPalette());
+    ASSERT_NE(ColoursFor(editor->palette()).ExecutingLine, ColoursFor(QPalette(Qt::white)).ExecutingLine);
     check("dunkel");
 }
 

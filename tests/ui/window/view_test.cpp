@@ -1,0 +1,370 @@
+// The window's view on the real widgets: one zoom for every pane within its
+// limits, the presentation mode, light and dark colours, and what the window
+// remembers between starts, also from a damaged settings file.
+
+#include "common/colour_scheme.h"
+#include "common/workbench_settings.h"
+#include "editor/quarnel_highlighter.h"
+#include "window/presentation.h"
+#include "window/status_panels.h"
+#include "window/zoom.h"
+#include "workbench_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
+
+namespace quarnel::test {
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Where two shots differ first, or "gleich".
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return "different sizes";
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                return QStringLiteral("%1,%2: %3 instead of %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(QColor(a.pixel(x, y)).name(), QColor(b.pixel(x, y)).name())
+                    .toStdString();
+            }
+        }
+    }
+    return "gleich";
+}
+
+class ViewTest : public Workbench {
+protected:
+    ViewTest() { WorkbenchSettings().clear(); }
+    ~ViewTest() override {
+        Window.reset();
+        ApplyColourChoice(TColourChoice::System);
+        WorkbenchSettings().clear();
+    }
+
+    // The font sizes of every pane that zooms, the editor's as its zoom.
+    struct TSizes {
+        long Editor;
+        qreal Console, Values, Errors, Status;
+        int ValueRow, PositionPanel;
+    };
+    TSizes Sizes() {
+        return {Window->Editor()->SendScintilla(Sci::SCI_GETZOOM),
+                Window->Console()->font().pointSizeF(),
+                Window->ValueView()->font().pointSizeF(),
+                Window->ErrorList()->font().pointSizeF(),
+                Window->StatusPanel(0)->font().pointSizeF(),
+                Window->ValueView()->rowHeight(0),
+                Window->StatusPanel(0)->width()};
+    }
+    void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+    QImage Shot(QWidget* widget) {
+        QApplication::processEvents();
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QColor EditorPixel(int line) {
+        TCodeEditor* editor = Window->Editor();
+        const long pos = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        const int y = static_cast<int>(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0, pos));
+        const QImage shot = Shot(editor->viewport());
+        return QColor(shot.pixel(shot.width() - 30, y + 2));
+    }
+    void Choose(const char* action) {
+        Action(action)->trigger();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ViewTest, EveryPaneZoomsTogetherWithinTheLimits) {
+    Open();
+    const TSizes designed = Sizes();
+    EXPECT_EQ(designed.Editor, 0);
+
+    Action("ZoomIn")->trigger();
+    Action("ZoomIn")->trigger();
+    const TSizes larger = Sizes();
+    EXPECT_EQ(larger.Editor, 2);
+    EXPECT_DOUBLE_EQ(larger.Console, designed.Console * 1.2);
+    EXPECT_DOUBLE_EQ(larger.Values, designed.Values * 1.2);
+    EXPECT_DOUBLE_EQ(larger.Errors, designed.Errors * 1.2);
+    EXPECT_DOUBLE_EQ(larger.Status, designed.Status * 1.2);
+    EXPECT_GT(larger.ValueRow, designed.ValueRow);
+    EXPECT_EQ(larger.PositionPanel, 180);
+
+    for (int i = 0; i < 50; ++i) {
+        Action("ZoomIn")->trigger();
+    }
+    EXPECT_EQ(Window->Zoom().Steps(), TZoom::kMaxSteps);
+    EXPECT_EQ(Sizes().Editor, TZoom::kMaxSteps);
+    EXPECT_DOUBLE_EQ(Sizes().Console, designed.Console * TZoom::Factor(TZoom::kMaxSteps));
+    for (int i = 0; i < 50; ++i) {
+        Action("ZoomOut")->trigger();
+    }
+    EXPECT_EQ(Window->Zoom().Steps(), TZoom::kMinSteps);
+    EXPECT_EQ(Sizes().Editor, TZoom::kMinSteps);
+    EXPECT_GT(Sizes().Console, 0.0);
+
+    Action("ZoomReset")->trigger();
+    const TSizes reset = Sizes();
+    EXPECT_EQ(reset.Editor, 0);
+    EXPECT_DOUBLE_EQ(reset.Console, designed.Console);
+    EXPECT_DOUBLE_EQ(reset.Status, designed.Status);
+    EXPECT_EQ(reset.ValueRow, designed.ValueRow);
+    EXPECT_EQ(reset.PositionPanel, designed.PositionPanel);
+}
+
+TEST_F(ViewTest, KeysZoomFromTheEditor) {
+    Open();
+    struct TCase {
+        Qt::Key Key;
+        int Steps;
+    };
+    // Each key after the ones before it.
+    const TCase cases[] = {{Qt::Key_Plus, 1}, {Qt::Key_Plus, 2}, {Qt::Key_Minus, 1},
+                           {Qt::Key_0, 0},    {Qt::Key_Minus, -1}};
+    for (const TCase& c : cases) {
+        QTest::keyClick(Window->Editor(), c.Key, Qt::ControlModifier);
+        EXPECT_EQ(Window->Zoom().Steps(), c.Steps) << "after key " << c.Key;
+        EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_GETZOOM), c.Steps);
+    }
+    EXPECT_EQ(Window->Editor()->text(), QString()) << "the keys typed nothing";
+}
+
+TEST_F(ViewTest, CtrlWheelOverAnyPaneZoomsAll) {
+    Open();
+    Window->Pages()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const struct {
+        QWidget* Target;
+        int Delta;
+        Qt::KeyboardModifiers Modifiers;
+        int Steps;
+    } cases[] = {
+        {Window->Console()->viewport(), 120, Qt::ControlModifier, 1},
+        {Window->ValueView()->viewport(), 240, Qt::ControlModifier, 3},
+        {Window->ErrorList()->viewport(), -120, Qt::ControlModifier, 2},
+        {Window->Console()->viewport(), 60, Qt::ControlModifier, 2}, // half a notch
+        {Window->Console()->viewport(), 60, Qt::ControlModifier, 3}, // and the other half
+        {Window->ValueView()->viewport(), 120, Qt::NoModifier, 3},   // scrolls only
+    };
+    for (const auto& c : cases) {
+        Wheel(c.Target, c.Delta, c.Modifiers);
+        EXPECT_EQ(Window->Zoom().Steps(), c.Steps) << c.Target->parent()->objectName().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Window->Console()->font().pointSizeF(), 10 * 1.3);
+    EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_GETZOOM), 3);
+}
+
+TEST_F(ViewTest, PresentationModeAndBack) {
+    Open();
+    Window->Zoom().SetSteps(2);
+    struct TCase {
+        const char* How;
+        std::function<void()> Leave;
+    };
+    const TCase cases[] = {
+        {"F11", [&] { QTest::keyClick(Window->Editor(), Qt::Key_F11); }},
+        {"Escape in the editor", [&] { QTest::keyClick(Window->Editor(), Qt::Key_Escape); }},
+        {"Escape in the console", [&] { QTest::keyClick(Window->Console(), Qt::Key_Escape); }},
+    };
+    for (const TCase& c : cases) {
+        QTest::keyClick(Window->Editor(), Qt::Key_F11);
+        QApplication::processEvents();
+        EXPECT_TRUE(Window->windowState() & Qt::WindowFullScreen) << c.How;
+        EXPECT_TRUE(Action("Presentation")->isChecked());
+        EXPECT_EQ(Window->Zoom().Steps(), TPresentation::kSteps);
+        EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_GETZOOM), TPresentation::kSteps);
+
+        c.Leave();
+        QApplication::processEvents();
+        EXPECT_FALSE(Window->windowState() & Qt::WindowFullScreen) << c.How;
+        EXPECT_FALSE(Action("Presentation")->isChecked()) << c.How;
+        EXPECT_EQ(Window->Zoom().Steps(), 2) << c.How;
+    }
+    // Escape outside the mode is the panes' own key again.
+    QTest::keyClick(Window->Editor(), Qt::Key_Escape);
+    EXPECT_FALSE(Window->windowState() & Qt::WindowFullScreen);
+
+    // A zoom already beyond the mode's stays.
+    Window->Zoom().SetSteps(15);
+    Action("Presentation")->trigger();
+    EXPECT_EQ(Window->Zoom().Steps(), 15);
+    Action("Presentation")->trigger();
+    EXPECT_EQ(Window->Zoom().Steps(), 15);
+}
+
+TEST_F(ViewTest, DarkAndLightColoursAsDesigned) {
+    Open();
+    SetProgram(QStringLiteral("lade 1 ; eins\nend."));
+    Window->Editor()->setCursorPosition(0, 0);
+    // A blinking caret would make two shots of the same look differ.
+    Window->Editor()->SendScintilla(Sci::SCI_SETCARETSTYLE, Sci::CARETSTYLE_INVISIBLE);
+    const TColourScheme light = ColoursFor(QApplication::palette());
+    ASSERT_FALSE(light.Dark) << "the tests start on a light palette";
+    const QImage lightValues = Shot(Window->ValueView());
+    EXPECT_EQ(EditorPixel(0), QColor(255, 255, 225));
+    EXPECT_EQ(EditorPixel(1), QApplication::palette().color(QPalette::Base));
+
+    Choose("ColoursDark");
+    const TColourScheme dark = ColoursFor(QApplication::palette());
+    ASSERT_TRUE(dark.Dark);
+    EXPECT_EQ(EditorPixel(0), dark.CaretLine);
+    EXPECT_EQ(EditorPixel(1), dark.Paper);
+    EXPECT_EQ(Window->Editor()->Highlighter()->color(TQuarnelHighlighter::Comment), dark.Comment);
+    EXPECT_EQ(Window->Editor()->Highlighter()->color(TQuarnelHighlighter::Number), dark.Number);
+    // The gutter is flat and dark, its numbers light.
+    const QImage gutter = Shot(Window->Editor()->viewport());
+    EXPECT_EQ(QColor(gutter.pixel(1, gutter.height() - 3)), dark.GutterPaper);
+    // The value list takes the dark palette; the console stays light on black.
+    const QImage values = Shot(Window->ValueView()->viewport());
+    EXPECT_LT(qGray(values.pixel(values.width() - 5, values.height() - 5)), 60);
+    EXPECT_EQ(Window->Console()->palette().color(QPalette::Base), QColor(0, 0, 0));
+    EXPECT_EQ(Window->Console()->palette().color(QPalette::Text), QColor(192, 192, 192));
+
+    // A jump to an error line is red in its dark form, until the caret moves.
+    Window->ErrorList()->addItem(QStringLiteral("Fehler [Zeile: 1]"));
+    Window->ErrorList()->setCurrentRow(0);
+    Window->JumpToErrorLine();
+    EXPECT_EQ(EditorPixel(1), dark.ErrorLine);
+
+    // Back on the light palette, everything looks exactly as before.
+    Window->Editor()->setCursorPosition(0, 0);
+    // Back on the light palette, the designed light colours return. (The
+    // editor re-applies its fonts on every palette change, which may move
+    // its lines by a pixel, so its colours are compared rather than a shot.)
+    for (const char* choice : {"ColoursLight", "ColoursSystem"}) {
+        Choose(choice);
+        EXPECT_EQ(EditorPixel(0), QColor(255, 255, 225)) << choice;
+        EXPECT_EQ(EditorPixel(1), QApplication::palette().color(QPalette::Base)) << choice;
+        EXPECT_EQ(Window->Editor()->Highlighter()->color(TQuarnelHighlighter::Comment),
+                  QColor(0, 128, 0));
+        EXPECT_EQ(FirstDifference(Shot(Window->ValueView()), lightValues), "gleich") << choice;
+    }
+    EXPECT_TRUE(Action("ColoursSystem")->isChecked());
+}
+
+TEST_F(ViewTest, DesignedColoursAreDistinctAndReadable) {
+    // Contrast as WCAG defines it, from relative luminance.
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) +
+               0.0722 * channel(c.blue());
+    };
+    auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const QPalette& palette : {LightPalette(), DarkPalette()}) {
+        const TColourScheme s = ColoursFor(palette);
+        const std::string name = s.Dark ? "dark" : "light";
+        for (const QColor& line : {s.Paper, s.CaretLine, s.ExecutingLine}) {
+            EXPECT_GE(contrast(s.Text, line), 7.0) << name << " text on " << line.name().toStdString();
+            EXPECT_GE(contrast(s.Comment, line), 4.0) << name;
+            EXPECT_GE(contrast(s.Number, line), 4.0) << name;
+        }
+        EXPECT_GE(contrast(s.ChangedValueText, s.ChangedValue), 7.0) << name;
+        const QColor lines[] = {s.Paper, s.CaretLine, s.ErrorLine, s.ExecutingLine, s.Selection};
+        for (std::size_t i = 0; i < std::size(lines); ++i) {
+            for (std::size_t j = i + 1; j < std::size(lines); ++j) {
+                EXPECT_NE(lines[i], lines[j]) << name << " line colours " << i << " and " << j;
+            }
+        }
+        EXPECT_NE(s.Breakpoint, s.Paper);
+    }
+}
+
+TEST_F(ViewTest, TheWindowRemembersItsViewBetweenStarts) {
+    Open();
+    Window->resize(800, 600);
+    Window->Zoom().SetSteps(3);
+    auto* pages = Window->findChild<QSplitter*>(QStringLiteral("PageSplitter"));
+    pages->setSizes({300, 150});
+    const QList<int> pageSizes = pages->sizes();
+    Choose("ColoursDark");
+    QApplication::processEvents();
+    ASSERT_TRUE(Window->close());
+    Window.reset();
+    ApplyColourChoice(TColourChoice::System);
+
+    Open();
+    EXPECT_EQ(Window->size(), QSize(800, 600));
+    EXPECT_EQ(Window->Zoom().Steps(), 3);
+    EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_GETZOOM), 3);
+    EXPECT_EQ(Window->findChild<QSplitter*>(QStringLiteral("PageSplitter"))->sizes(), pageSizes);
+    EXPECT_TRUE(Action("ColoursDark")->isChecked());
+    EXPECT_TRUE(IsDark(QApplication::palette()));
+}
+
+TEST_F(ViewTest, LeavingInPresentationModeRemembersTheWindowFromBefore) {
+    Open();
+    Window->Zoom().SetSteps(1);
+    Action("Presentation")->trigger();
+    ASSERT_TRUE(Window->close());
+    EXPECT_EQ(TWorkbenchSettings().Zoom(), 1);
+}
+
+TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
+    const QString file = WorkbenchSettings().fileName();
+    struct TCase {
+        const char* What;
+        std::function<void()> Damage;
+    };
+    auto write = [file](const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    const TCase cases[] = {
+        {"text that is no settings file",
+         [&] { write("Dies ist keine Einstellungsdatei\n[[[\n=\n\\\n"); }},
+        {"binary bytes", [&] { write(QByteArray("\x00\xff\xfe[Ansicht]\x00Zoom=\x01", 18)); }},
+        {"a folder where the file belongs",
+         [&] {
+             QFile::remove(file);
+             QDir().mkpath(file);
+         }},
+        {"values of the wrong kind", [&] {
+             write("[Ansicht]\nZoom=sehr gross\nFarben=Lila\n[Fenster]\nGeometrie=@ByteArray(xyz)\n"
+                   "Leisten=42\n[Teiler]\nPageSplitter=@Variant(kaputt)\n[Dateien]\n"
+                   "Ordner=/gibt/es/nicht\n");
+         }},
+        {"a zoom beyond the limits", [&] { write("[Ansicht]\nZoom=9999\n"); }},
+    };
+    for (const TCase& c : cases) {
+        c.Damage();
+        Open();
+        const int expectedSteps = QByteArray(c.What).contains("beyond") ? TZoom::kMaxSteps : 0;
+        EXPECT_EQ(Window->Zoom().Steps(), expectedSteps) << c.What;
+        EXPECT_EQ(Window->size(), QSize(733, 524)) << c.What;
+        EXPECT_TRUE(Action("ColoursSystem")->isChecked()) << c.What;
+        EXPECT_FALSE(IsDark(QApplication::palette())) << c.What;
+        EXPECT_EQ(TWorkbenchSettings().LastFolder(), QString()) << c.What;
+        EXPECT_GE(Window->ValueView()->height(), 1) << c.What;
+        Window.reset();
+        QDir(file).removeRecursively();
+        QFile::remove(file);
+    }
+}
+
+} // namespace
+} // namespace quarnel::test

@@ -1,0 +1,130 @@
+#include "common/colour_scheme.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace quarnel {
+
+namespace {
+
+const QColor kDarkWindow(45, 45, 48);
+const QColor kDarkBase(30, 30, 30);
+const QColor kDarkButton(53, 53, 56);
+const QColor kDarkText(220, 220, 220);
+const QColor kDarkDisabled(127, 127, 127);
+const QColor kDarkHighlight(38, 79, 120);
+
+} // namespace
+
+bool IsDark(const QPalette& palette) {
+    return palette.color(QPalette::WindowText).lightness() >
+           palette.color(QPalette::Window).lightness();
+}
+
+TColourScheme ColoursFor(const QPalette& palette) {
+    TColourScheme s;
+    s.ConsolePaper = QColor(0, 0, 0);
+    s.ConsoleText = QColor(192, 192, 192);
+    if (!IsDark(palette)) {
+        s.Text = palette.color(QPalette::Text);
+        s.Paper = palette.color(QPalette::Base);
+        s.Comment = QColor(0, 128, 0);
+        s.Number = QColor(0, 0, 255);
+        s.CaretLine = QColor(255, 255, 225);
+        s.ErrorLine = QColor(255, 0, 0);
+        s.ExecutingLine = QColor(220, 243, 224);
+        s.Selection = palette.color(QPalette::Highlight);
+        s.SelectionText = palette.color(QPalette::HighlightedText);
+        s.GutterText = palette.color(QPalette::Text);
+        s.GutterPaper = palette.color(QPalette::Base);
+        s.GutterEnd = palette.color(QPalette::Button);
+        s.Breakpoint = QColor(204, 0, 0);
+        s.ChangedValue = QColor(255, 236, 150);
+        s.ChangedValueText = QColor(0, 0, 0);
+        s.Passed = QColor(0, 128, 0);
+        s.Failed = QColor(192, 0, 0);
+        s.Mismatch = QColor(255, 220, 220);
+        return s;
+    }
+    // Contrast of text on paper stays above 7:1, of the coloured words above
+    // 4.5:1; the line backgrounds differ in hue, so none is taken for another.
+    s.Dark = true;
+    s.Text = kDarkText;
+    s.Paper = kDarkBase;
+    s.Comment = QColor(118, 190, 112);
+    s.Number = QColor(125, 175, 255);
+    s.CaretLine = QColor(56, 54, 36);
+    s.ErrorLine = QColor(130, 28, 28);
+    s.ExecutingLine = QColor(28, 78, 46);
+    s.Selection = kDarkHighlight;
+    s.SelectionText = QColor(255, 255, 255);
+    s.GutterText = QColor(150, 150, 150);
+    s.GutterPaper = QColor(40, 40, 43);
+    s.GutterEnd = s.GutterPaper;
+    s.Breakpoint = QColor(240, 84, 84);
+    s.ChangedValue = QColor(88, 64, 10);
+    s.ChangedValueText = QColor(255, 232, 170);
+    s.Passed = QColor(118, 190, 112);
+    s.Failed = QColor(240, 110, 110);
+    s.Mismatch = QColor(92, 36, 36);
+    return s;
+}
+
+QPalette LightPalette() {
+    // The palette Qt's own Fusion style is designed with.
+    QPalette palette = QApplication::style()->standardPalette();
+    if (IsDark(palette)) {
+        palette = QPalette(QColor(239, 239, 239));
+    }
+    return palette;
+}
+
+QPalette DarkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, kDarkWindow);
+    p.setColor(QPalette::WindowText, kDarkText);
+    p.setColor(QPalette::Base, kDarkBase);
+    p.setColor(QPalette::AlternateBase, kDarkWindow);
+    p.setColor(QPalette::Text, kDarkText);
+    p.setColor(QPalette::Button, kDarkButton);
+    p.setColor(QPalette::ButtonText, kDarkText);
+    p.setColor(QPalette::BrightText, QColor(255, 110, 110));
+    p.setColor(QPalette::Highlight, kDarkHighlight);
+    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    p.setColor(QPalette::ToolTipText, kDarkText);
+    p.setColor(QPalette::PlaceholderText, kDarkDisabled);
+    p.setColor(QPalette::Link, QColor(110, 165, 255));
+    p.setColor(QPalette::LinkVisited, QColor(180, 140, 255));
+    p.setColor(QPalette::Light, QColor(75, 75, 80));
+    p.setColor(QPalette::Midlight, QColor(64, 64, 68));
+    p.setColor(QPalette::Mid, QColor(40, 40, 42));
+    p.setColor(QPalette::Dark, QColor(25, 25, 26));
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, kDarkDisabled);
+    }
+    return p;
+}
+
+void ApplyColourChoice(TColourChoice choice) {
+    // The desktop's own palette is what an empty one resolves to; setting
+    // it also lets Qt follow the desktop again when its colours change.
+    QPalette wanted;
+    const bool desktopDark = [] {
+        const bool wasSet = QCoreApplication::testAttribute(Qt::AA_SetPalette);
+        if (!wasSet) {
+            return IsDark(QApplication::palette());
+        }
+        QApplication::setPalette(QPalette());
+        return IsDark(QApplication::palette());
+    }();
+    if (choice == TColourChoice::Dark && !desktopDark) {
+        wanted = DarkPalette();
+    } else if (choice == TColourChoice::Light && desktopDark) {
+        wanted = LightPalette();
+    }
+    QApplication::setPalette(wanted);
+}
+
+} // namespace quarnel

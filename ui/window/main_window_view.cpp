@@ -1,0 +1,113 @@
+// The main window's view settings: the zoom that all panes follow, the
+// presentation mode, the colour choice, and what the window remembers
+// between starts.
+
+#include "window/main_window.h"
+
+#include "common/colour_scheme.h"
+#include "common/workbench_settings.h"
+#include "console/console.h"
+#include "editor/code_editor.h"
+#include "values/value_view.h"
+#include "window/presentation.h"
+#include "window/status_panels.h"
+#include "window/zoom.h"
+
+#include <QActionGroup>
+#include <QAction>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace quarnel {
+
+namespace {
+
+struct TChoiceAction {
+    const char* Action;
+    TColourChoice Choice;
+};
+constexpr TChoiceAction kChoiceActions[] = {{"ColoursLight", TColourChoice::Light},
+                                            {"ColoursDark", TColourChoice::Dark},
+                                            {"ColoursSystem", TColourChoice::System}};
+
+} // namespace
+
+void TMainWindow::SetUpView() {
+    FZoom = new TZoom(this);
+    // Scintilla zooms by points on every style, the gutter's included; one
+    // step is one point on the editor's 10-point font.
+    FZoom->Follow([this](int steps) { FEditor->zoomTo(steps); });
+    FZoom->Follow(FConsole);
+    FZoom->Follow(FErrorList);
+    FZoom->Follow(FValueView, [this] {
+        // The value list keeps room for its widest value.
+        const QList<int> sizes = FConsoleSplitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        const int values = std::min(FValueView->FittingWidth(), total * 2 / 3);
+        FConsoleSplitter->setSizes({total - values, values});
+    });
+    FZoom->Follow(statusBar(), [this] { FStatus->Scale(FZoom->Factor()); });
+
+    Bind("ZoomIn", FZoom, &TZoom::ZoomIn);
+    Bind("ZoomOut", FZoom, &TZoom::ZoomOut);
+    Bind("ZoomReset", FZoom, &TZoom::Reset);
+    FPresentation = new TPresentation(this, *FZoom, (*FActions)["Presentation"]);
+    Bind("Presentation", FPresentation, &TPresentation::Toggle);
+
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (const TChoiceAction& entry : kChoiceActions) {
+        QAction* action = (*FActions)[entry.Action];
+        action->setCheckable(true);
+        group->addAction(action);
+        const TColourChoice choice = entry.Choice;
+        connect(action, &QAction::triggered, this, [choice] {
+            TWorkbenchSettings().SetColourChoice(choice);
+            ApplyColourChoice(choice);
+        });
+    }
+}
+
+void TMainWindow::RestoreSettings() {
+    const TWorkbenchSettings settings;
+    // Qt checks what it restores: a damaged entry leaves the designed size.
+    if (const QByteArray geometry = settings.WindowGeometry(); !geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    }
+    if (const QByteArray state = settings.WindowState(); !state.isEmpty()) {
+        restoreState(state);
+    }
+    for (QSplitter* splitter : {FPageSplitter, FConsoleSplitter}) {
+        if (const QByteArray state = settings.SplitterState(splitter->objectName());
+            !state.isEmpty()) {
+            splitter->restoreState(state);
+        }
+    }
+    FZoom->SetSteps(settings.Zoom());
+    const TColourChoice choice = settings.ColourChoice();
+    for (const TChoiceAction& entry : kChoiceActions) {
+        (*FActions)[entry.Action]->setChecked(entry.Choice == choice);
+    }
+    // The desktop's palette is already in effect.
+    if (choice != TColourChoice::System) {
+        ApplyColourChoice(choice);
+    }
+}
+
+void TMainWindow::SaveSettings() {
+    // The window as it was before the presentation mode, which is for the
+    // lesson, not for the next start.
+    FPresentation->Leave();
+    TWorkbenchSettings settings;
+    settings.SetWindowGeometry(saveGeometry());
+    settings.SetWindowState(saveState());
+    for (QSplitter* splitter : {FPageSplitter, FConsoleSplitter}) {
+        settings.SetSplitterState(splitter->objectName(), splitter->saveState());
+    }
+    settings.SetZoom(FZoom->Steps());
+}
+
+} // namespace quarnel
