@@ -131,9 +131,17 @@ void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
     case TEffect::None:
         break;
     }
-    SetAccumulator(record.Accumulator);
-    SetZeroFlag(record.ZeroFlag);
-    SetSignFlag(record.SignFlag);
+    // Only what differs is set again: its event tells the window what the
+    // step back changed.
+    if (Accumulator != record.Accumulator) {
+        SetAccumulator(record.Accumulator);
+    }
+    if (ZeroFlag != record.ZeroFlag) {
+        SetZeroFlag(record.ZeroFlag);
+    }
+    if (SignFlag != record.SignFlag) {
+        SetSignFlag(record.SignFlag);
+    }
     SetInstructionPointer(record.InstructionPointer);
     CurrentLine = record.InstructionPointer;
     ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;

@@ -76,20 +76,21 @@ protected:
         }
         return QStringLiteral("<keine Zeile>");
     }
-    // Answers the next number prompts by typing, as a user would.
     // Answers the number prompts in order, each once it is really asked,
-    // however slowly the machine gets there.
-    void TypeWhenAsked(const QStringList& answers) {
-        auto* timer = new QTimer(Window.get());
+    // however slowly the machine gets there; in the test's window unless
+    // another is named.
+    void TypeWhenAsked(const QStringList& answers, TMainWindow* window = nullptr) {
+        window = window ? window : Window.get();
+        auto* timer = new QTimer(window);
         auto pending = std::make_shared<QStringList>(answers);
-        QObject::connect(timer, &QTimer::timeout, Window.get(), [this, timer, pending] {
+        QObject::connect(timer, &QTimer::timeout, window, [window, timer, pending] {
             if (pending->isEmpty()) {
                 timer->stop();
                 return;
             }
-            if (Window->Console()->InputMode == 2 && !Window->Console()->InputDone) {
-                QTest::keyClicks(Window->Console(), pending->takeFirst());
-                QTest::keyClick(Window->Console(), Qt::Key_Return);
+            if (window->Console()->InputMode == 2 && !window->Console()->InputDone) {
+                QTest::keyClicks(window->Console(), pending->takeFirst());
+                QTest::keyClick(window->Console(), Qt::Key_Return);
             }
         });
         timer->start(5);

@@ -1,0 +1,223 @@
+// Schritt zurück on the real widgets. Each scenario goes forward, back and
+// maybe forward again in one window, and the machine it ends with (registers,
+// flags, every cell and the console text) must be the one a fresh window
+// reaches by plain steps to the same point.
+
+#include "../window/workbench_fixture.h"
+
+#include "editor/run_marks.h"
+
+#include <QComboBox>
+
+namespace quarnel {
+namespace {
+
+using test::Workbench;
+
+struct Scenario {
+    const char* Name;
+    // Numeric jump targets only: label lines become blank, and a blank line
+    // lets a fresh run's instruction pointer stand before the next command.
+    const char* Program;
+    // The moves: "step N", "back N", "break L", "run", "type X" (answers the
+    // next prompt), "refill" (the number of steps a fresh window needs is
+    // counted from here on).
+    std::vector<std::string> Moves;
+    // The steps of the fresh window and the numbers it types.
+    int FreshSteps;
+    QStringList FreshInputs;
+    friend void PrintTo(const Scenario& s, std::ostream* os) { *os << s.Name; }
+};
+
+const Scenario kScenarios[] = {
+    {"Arithmetic",
+     "data 7\nstor 0\ndata -3\nadd+ 0\nmul* 0\nsub- 0\ndiv/ 0\nend.",
+     {"step 6", "back 2"}, 4, {}},
+    {"JumpsAndFlags",
+     "data 2\nstor 1\ndata 1\nstor 2\nlade 1\nsub- 2\nstor 1\ngo.0 9\ngoto 4\ngo.p 11\ndata 5\nend.",
+     {"step 14", "back 5"}, 9, {}},
+    {"PushAndPopAtAFullStack",
+     "data 1\npush\ndata 2\npush\ndata 3\npush\ndata 4\npush\npop\npop\npop\npop\npop\nend.",
+     {"step 13", "back 9"}, 4, {}},
+    {"GoSubAndRet", "data 1\ngosub 4\ngosub 4\ngoto 7\ndata 7\nprint sub\nret\nend.",
+     {"step 8", "back 3"}, 5, {}},
+    {"AReadIsAskedAgain", "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nend.",
+     {"type 5", "type 6", "step 3", "back 2", "type 6", "step 1"}, 2, {"5", "6"}},
+    {"APrintIsTakenBack", "print eins\nprint zwei\ndata 1\nend.",
+     {"step 3", "back 2"}, 1, {}},
+    {"AFailureSteppedBackAndCorrected", "data 10\nread 1\ndiv/ 1\nstor 2\nend.",
+     {"type 0", "step 3", "back 2", "type 5", "step 3"}, 4, {"5"}},
+    {"BackAcrossABreakpointPause", "data 1\nstor 0\nadd+ 0\nstor 0\nadd+ 0\nstor 0\nend.",
+     {"break 4", "run", "back 2"}, 2, {}},
+    {"BackThenForwardGivesTheSameTranscript",
+     "data 3\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 0\nwrit 0\ngo.0 11\ngoto 4\nprint x\nend.",
+     {"step 12", "back 7", "step 7"}, 12, {}},
+};
+
+class SteppingBack : public Workbench, public testing::WithParamInterface<Scenario> {
+protected:
+    static constexpr const char* kSyntax = "[GeneralSettings]\nStackSize=3\n";
+
+    // Flags compare as values: a fresh window still shows the designed
+    // "false" where a step back wrote "False".
+    struct Machine {
+        QString Accumulator, InstructionPointer, ZeroFlag, SignFlag;
+        QStringList Cells;
+        QString Console;
+        bool operator==(const Machine&) const = default;
+        friend void PrintTo(const Machine& m, std::ostream* os) {
+            *os << "AC " << m.Accumulator.toStdString() << ", IP "
+                << m.InstructionPointer.toStdString() << ", ZF " << m.ZeroFlag.toStdString()
+                << ", SF " << m.SignFlag.toStdString() << ", cells "
+                << m.Cells.join(',').toStdString() << ", console\n"
+                << m.Console.toStdString();
+        }
+    };
+
+    static Machine Read(TMainWindow& window) {
+        TValueModel& values = *window.ValueModel();
+        Machine m{values.Value(TValueModel::kAccumulatorRow),
+                  values.Value(TValueModel::kInstructionPointerRow),
+                  values.Value(TValueModel::kZeroFlagRow).toLower(),
+                  values.Value(TValueModel::kSignFlagRow).toLower(),
+                  {},
+                  window.Console()->AllText()};
+        for (int row = TValueModel::kFirstCellRow; row < values.rowCount(); ++row) {
+            m.Cells << values.Value(row);
+        }
+        return m;
+    }
+
+    void Play(const std::string& move) {
+        const std::string word = move.substr(0, move.find(' '));
+        const std::string arg = move.substr(std::min(move.size(), move.find(' ') + 1));
+        const int n = std::atoi(arg.c_str());
+        if (word == "type") {
+            Answers << QString::fromStdString(arg);
+        } else if (word == "step") {
+            TypeWhenAsked(Answers);
+            Answers.clear();
+            for (int i = 0; i < n; ++i) {
+                ASSERT_TRUE(Action("Step")->isEnabled()) << move << ", step " << i;
+                Action("Step")->trigger();
+            }
+        } else if (word == "back") {
+            for (int i = 0; i < n; ++i) {
+                ASSERT_TRUE(Action("StepBack")->isEnabled()) << move << ", back " << i;
+                Action("StepBack")->trigger();
+            }
+        } else if (word == "break") {
+            Window->Editor()->setCursorPosition(n, 0);
+            Action("ToggleBreakpoint")->trigger();
+        } else if (word == "run") {
+            Action("Run")->trigger();
+        } else {
+            FAIL() << "unknown move " << move;
+        }
+        QApplication::processEvents();
+    }
+
+    QStringList Answers;
+};
+
+TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
+    const Scenario& scenario = GetParam();
+    Open(kSyntax);
+    SetProgram(QString::fromLatin1(scenario.Program));
+    for (const std::string& move : scenario.Moves) {
+        Play(move);
+        if (HasFailure()) {
+            return;
+        }
+    }
+    const Machine stepped = Read(*Window);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    // The mark stands on the command that runs next.
+    EXPECT_EQ(QString::number(Window->RunMarks().ExecutingLine()), stepped.InstructionPointer);
+
+    TMainWindow fresh(QString::fromStdString(Dir.File("Syntax.ini")));
+    fresh.show();
+    fresh.Editor()->setText(QString::fromLatin1(scenario.Program));
+    TypeWhenAsked(scenario.FreshInputs, &fresh);
+    for (int i = 0; i < scenario.FreshSteps; ++i) {
+        fresh.Actions()["Step"]->trigger();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(stepped, Read(fresh));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, SteppingBack, testing::ValuesIn(kScenarios),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Workbench, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\nend."));
+    EXPECT_FALSE(Action("StepBack")->isEnabled()); // nothing behind yet
+    Action("Step")->trigger();
+    Action("Step")->trigger();
+    EXPECT_TRUE(Action("StepBack")->isEnabled());
+    Action("StepBack")->trigger();
+    EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 1"));
+    EXPECT_TRUE(Window->ValueModel()->Changed(TValueModel::kAccumulatorRow)); // 2 back to 1
+    Action("StepBack")->trigger();
+    EXPECT_FALSE(Action("StepBack")->isEnabled()); // the history is used up
+    EXPECT_EQ(Window->RunMarks().ExecutingLine(), 0);
+    EXPECT_EQ(Window->Console()->AllText(), QString());
+    // A new sequence starts a new history.
+    Action("Step")->trigger(); // data 1
+    Action("Step")->trigger(); // data 2
+    Action("Step")->trigger(); // end.: the sequence ends
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    EXPECT_TRUE(Action("StepBack")->isEnabled()); // back into the ended sequence
+    Action("StepBack")->trigger();
+    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_EQ(Window->Console()->AllText(), QStringLiteral("0: data 1\t<AC> = 1"));
+}
+
+// Below full speed every command is shown before the next; Anhalten and the
+// tempo itself act at once, and the menu and the tool bar's box agree.
+TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
+    Open();
+    auto* box = Window->findChild<QComboBox*>(QStringLiteral("TempoBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("maximal"));
+    Action("Tempo10")->trigger();
+    EXPECT_EQ(box->currentText(), QStringLiteral("10/s"));
+    EXPECT_EQ(Window->RunControl().Tempo(), 10);
+
+    SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\ngoto 0\nend."));
+    std::vector<int> marks;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const int line = Window->RunMarks().ExecutingLine();
+        if (marks.empty() || marks.back() != line) {
+            marks.push_back(line);
+        }
+        if (marks.size() >= 5 && Action("Pause")->isEnabled()) {
+            Action("Pause")->trigger();
+        }
+    });
+    watch.start(10);
+    Action("Run")->trigger(); // returns when paused
+    watch.stop();
+    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    // The mark went from line to line, one command at a time.
+    for (std::size_t i = 1; i < marks.size(); ++i) {
+        if (marks[i - 1] >= 0 && marks[i] >= 0) {
+            EXPECT_EQ(marks[i], (marks[i - 1] + 1) % 4) << "after " << marks[i - 1];
+        }
+    }
+    EXPECT_GE(Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toInt(), 4);
+
+    // The box sets the tempo as the menu does.
+    box->setCurrentIndex(box->findText(QStringLiteral("maximal")));
+    emit box->activated(box->currentIndex());
+    EXPECT_TRUE(Action("TempoMax")->isChecked());
+    EXPECT_EQ(Window->RunControl().Tempo(), 0);
+    Action("Abort")->trigger();
+    Action("Step")->trigger();
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+}
+
+} // namespace
+} // namespace quarnel
