@@ -1,6 +1,9 @@
 // GoogleTest main for tests of the real widgets. They run headless on the
 // offscreen platform unless a display platform is asked for explicitly.
 
+#include "common/colour_scheme.h"
+#include "common/workbench_settings.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -8,6 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+namespace {
+
+// Every test starts as a first start would: nothing remembered, the
+// desktop's colours. A test that changes them does not pass them on, also
+// when several tests run in one process.
+class TFreshStart : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        quarnel::WorkbenchSettings().clear();
+        quarnel::ApplyColourChoice(quarnel::TColourChoice::System);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -22,5 +39,6 @@ int main(int argc, char** argv) {
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new TFreshStart);
     return RUN_ALL_TESTS();
 }

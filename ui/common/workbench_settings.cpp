@@ -35,6 +35,15 @@ QByteArray TWorkbenchSettings::Bytes(const QString& key) const {
     return value.canConvert<QByteArray>() ? value.toByteArray() : QByteArray();
 }
 
+QString TWorkbenchSettings::Choice(const QString& key) const {
+    const QVariant value = WorkbenchSettings().value(QStringLiteral("Ansicht/") + key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+void TWorkbenchSettings::SetChoice(const QString& key, const QString& action) {
+    Set(QStringLiteral("Ansicht/") + key, action);
+}
+
 void TWorkbenchSettings::Set(const QString& key, const QVariant& value) {
     WorkbenchSettings().setValue(key, value);
 }

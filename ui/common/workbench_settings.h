@@ -41,6 +41,12 @@ public:
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);
 
+    // A choice among the checkable actions of a menu (number format, tempo),
+    // stored as the chosen action's object name; the caller checks that the
+    // name is one of its choices.
+    QString Choice(const QString& key) const;
+    void SetChoice(const QString& key, const QString& action);
+
     QStringList RecentFiles() const;
     void SetRecentFiles(const QStringList& files);
 

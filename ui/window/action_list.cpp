@@ -82,11 +82,13 @@ const std::vector<TActionInfo> kActions = {
     {"Presentation", "Ansicht", "&Präsentationsmodus", "F11",
      "Präsentationsmodus|Vollbild mit großer Schrift für den Beamer; zurück mit F11 oder Esc",
      "view-fullscreen", "", true},
+    // The settings decide which colours hold at start.
     {"ColoursLight", "Ansicht", "&Hell", "", "Hell|Helle Farben, unabhängig vom Desktop", "", "",
-     true},
+     true, "Colours"},
     {"ColoursDark", "Ansicht", "&Dunkel", "", "Dunkel|Dunkle Farben, unabhängig vom Desktop", "",
-     "", true},
-    {"ColoursSystem", "Ansicht", "&System", "", "System|Die Farben des Desktops", "", "", true},
+     "", true, "Colours"},
+    {"ColoursSystem", "Ansicht", "&System", "", "System|Die Farben des Desktops", "", "", true,
+     "Colours"},
 };
 
 struct TMenuEntry {

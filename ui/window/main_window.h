@@ -119,6 +119,7 @@ private:
     void ShowStatus();
     void ConnectRunViews();
     void AddTempoBox();
+    void RestoreRunChoices();
 
     std::unique_ptr<TSyntax> FSyntax;
     std::unique_ptr<TActionList> FActions;

@@ -5,6 +5,7 @@
 
 #include "common/error_box.h"
 #include "common/qt_text.h"
+#include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
 #include "editor/run_marks.h"
@@ -18,6 +19,32 @@
 #include <QToolBar>
 
 namespace quarnel {
+
+namespace {
+
+struct TFormatChoice {
+    const char* Action;
+    TNumberFormat Format;
+};
+
+const TFormatChoice kFormats[] = {{"DecimalNumbers", TNumberFormat::Decimal},
+                                  {"HexNumbers", TNumberFormat::Hexadecimal},
+                                  {"BothNumbers", TNumberFormat::Both}};
+
+struct TTempo {
+    const char* Action;
+    int CommandsPerSecond; // 0: as fast as the machine can
+    const char* Shown;     // in the tool bar's box
+};
+
+const TTempo kTempos[] = {{"Tempo1", 1, "1/s"},   {"Tempo2", 2, "2/s"},
+                          {"Tempo5", 5, "5/s"},   {"Tempo10", 10, "10/s"},
+                          {"Tempo25", 25, "25/s"}, {"TempoMax", 0, "maximal"}};
+
+const QString kFormatKey = QStringLiteral("Zahlenformat");
+const QString kTempoKey = QStringLiteral("Tempo");
+
+} // namespace
 
 void TMainWindow::ConnectRunViews() {
     auto bind = [this](const char* name, auto handler) {
@@ -35,14 +62,10 @@ void TMainWindow::ConnectRunViews() {
     bind("StepBack", [this] { FRunControl->StepBack(); });
     bind("ToggleBreakpoint", [this] { FRunMarks->ToggleBreakpointAtCaret(); });
 
-    const std::pair<const char*, TNumberFormat> formats[] = {
-        {"DecimalNumbers", TNumberFormat::Decimal},
-        {"HexNumbers", TNumberFormat::Hexadecimal},
-        {"BothNumbers", TNumberFormat::Both},
-    };
-    for (const auto& [name, format] : formats) {
-        connect((*FActions)[name], &QAction::triggered, this, [this, format = format] {
-            FValueModel->SetNumberFormat(format);
+    for (const TFormatChoice& choice : kFormats) {
+        connect((*FActions)[choice.Action], &QAction::triggered, this, [this, choice] {
+            FValueModel->SetNumberFormat(choice.Format);
+            TWorkbenchSettings().SetChoice(kFormatKey, QString::fromLatin1(choice.Action));
         });
     }
 
@@ -55,20 +78,6 @@ void TMainWindow::ConnectRunViews() {
     connect(FRunControl, &TRunControl::executedCountChanged, FStatus,
             &TStatusPanels::ShowExecutedCount);
 }
-
-namespace {
-
-struct TTempo {
-    const char* Action;
-    int CommandsPerSecond; // 0: as fast as the machine can
-    const char* Shown;     // in the tool bar's box
-};
-
-const TTempo kTempos[] = {{"Tempo1", 1, "1/s"},   {"Tempo2", 2, "2/s"},
-                          {"Tempo5", 5, "5/s"},   {"Tempo10", 10, "10/s"},
-                          {"Tempo25", 25, "25/s"}, {"TempoMax", 0, "maximal"}};
-
-} // namespace
 
 // The tempo is one choice shown twice: in the Ansicht menu by its actions,
 // in the tool bar by a box that triggers them and follows them.
@@ -85,6 +94,7 @@ void TMainWindow::AddTempoBox() {
         connect(action, &QAction::triggered, this, [this, box, index, tempo = tempo] {
             FRunControl->SetTempo(tempo.CommandsPerSecond);
             box->setCurrentIndex(index);
+            TWorkbenchSettings().SetChoice(kTempoKey, QString::fromLatin1(tempo.Action));
         });
         if (action->isChecked()) {
             box->setCurrentIndex(index);
@@ -95,6 +105,24 @@ void TMainWindow::AddTempoBox() {
     });
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
         bar->insertWidget((*FActions)["StepBack"], box);
+    }
+}
+
+// A stored choice that names none of the actions (a damaged or foreign
+// settings file) leaves the default.
+void TMainWindow::RestoreRunChoices() {
+    const TWorkbenchSettings settings;
+    const QString format = settings.Choice(kFormatKey);
+    for (const TFormatChoice& choice : kFormats) {
+        if (format == QLatin1String(choice.Action)) {
+            (*FActions)[choice.Action]->trigger();
+        }
+    }
+    const QString tempo = settings.Choice(kTempoKey);
+    for (const TTempo& choice : kTempos) {
+        if (tempo == QLatin1String(choice.Action)) {
+            (*FActions)[choice.Action]->trigger();
+        }
     }
 }
 

@@ -13,7 +13,6 @@
 #include "window/status_panels.h"
 #include "window/zoom.h"
 
-#include <QActionGroup>
 #include <QAction>
 #include <QListWidget>
 #include <QSplitter>
@@ -57,12 +56,8 @@ void TMainWindow::SetUpView() {
     FPresentation = new TPresentation(this, *FZoom, (*FActions)["Presentation"]);
     Bind("Presentation", FPresentation, &TPresentation::Toggle);
 
-    auto* group = new QActionGroup(this);
-    group->setExclusive(true);
     for (const TChoiceAction& entry : kChoiceActions) {
         QAction* action = (*FActions)[entry.Action];
-        action->setCheckable(true);
-        group->addAction(action);
         const TColourChoice choice = entry.Choice;
         connect(action, &QAction::triggered, this, [choice] {
             TWorkbenchSettings().SetColourChoice(choice);
@@ -91,6 +86,7 @@ void TMainWindow::RestoreSettings() {
     for (const TChoiceAction& entry : kChoiceActions) {
         (*FActions)[entry.Action]->setChecked(entry.Choice == choice);
     }
+    RestoreRunChoices();
     // The desktop's palette is already in effect.
     if (choice != TColourChoice::System) {
         ApplyColourChoice(choice);

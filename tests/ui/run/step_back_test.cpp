@@ -5,6 +5,7 @@
 
 #include "../window/workbench_fixture.h"
 
+#include "common/workbench_settings.h"
 #include "editor/run_marks.h"
 
 #include <QComboBox>
@@ -217,6 +218,33 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     Action("Abort")->trigger();
     Action("Step")->trigger();
     EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+}
+
+TEST_F(Workbench, NumberFormatAndTempoAreRememberedAcrossStarts) {
+    Open();
+    Action("HexNumbers")->trigger();
+    Action("Tempo5")->trigger();
+    Window.reset();
+    Open();
+    EXPECT_TRUE(Action("HexNumbers")->isChecked());
+    EXPECT_EQ(Window->ValueModel()->NumberFormat(), TNumberFormat::Hexadecimal);
+    EXPECT_TRUE(Action("Tempo5")->isChecked());
+    EXPECT_EQ(Window->RunControl().Tempo(), 5);
+    EXPECT_EQ(Window->findChild<QComboBox*>(QStringLiteral("TempoBox"))->currentText(),
+              QStringLiteral("5/s"));
+    Window.reset();
+
+    // What names no choice leaves the defaults.
+    for (const QVariant& stored : {QVariant(QStringLiteral("Tempo99")), QVariant(25),
+                                   QVariant(QByteArray("\xff\x00"))}) {
+        WorkbenchSettings().setValue(QStringLiteral("Ansicht/Tempo"), stored);
+        WorkbenchSettings().setValue(QStringLiteral("Ansicht/Zahlenformat"), stored);
+        Open();
+        EXPECT_TRUE(Action("TempoMax")->isChecked()) << stored.toString().toStdString();
+        EXPECT_EQ(Window->RunControl().Tempo(), 0);
+        EXPECT_TRUE(Action("DecimalNumbers")->isChecked());
+        Window.reset();
+    }
 }
 
 } // namespace
