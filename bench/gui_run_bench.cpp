@@ -65,9 +65,51 @@ void WindowRun(benchmark::State& state) {
         window.Actions()["ClearConsole"]->trigger();
         window.Actions()["Run"]->trigger();
     }
+    state.counters["history MB"] = window.RunControl().History().MemoryBytes() / 1e6;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
     state.counters["peak MB"] = PeakKilobytes() / 1024.0;
+}
+
+// The window's run as above, but without recording the history that Schritt
+// zurück goes back in: what the recording costs.
+void WindowRunUnrecorded(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    auto& window = Window();
+    window.Editor()->setText(CountingLoop(lines / 6));
+    const auto recorder = window.Interpreter().BeforeCommand;
+    window.Interpreter().BeforeCommand = nullptr;
+    for (auto _ : state) {
+        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()["Run"]->trigger();
+    }
+    window.Interpreter().BeforeCommand = recorder;
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+
+// At 25 commands per second for 10 s: the rate the window really shows.
+void TempoRate(benchmark::State& state) {
+    auto& window = Window();
+    window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
+    window.Actions()["Tempo25"]->trigger();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        double seconds = 0;
+        QTimer::singleShot(10000, &window, [&] {
+            seconds = clock.nsecsElapsed() / 1e9;
+            window.Actions()["Pause"]->trigger();
+        });
+        window.Actions()["ClearConsole"]->trigger();
+        clock.start();
+        window.Actions()["Run"]->trigger();
+        const auto executed = window.Interpreter().GetExecutedCount();
+        state.SetIterationTime(seconds);
+        state.counters["commands/s"] = executed / seconds;
+        window.Actions()["Abort"]->trigger();
+        window.Actions()["Step"]->trigger();
+    }
+    window.Actions()["TempoMax"]->trigger();
 }
 
 // The same loop with ten lines between its jump back and its end that never
@@ -202,9 +244,24 @@ void StepOnTheLargestStack(benchmark::State& state) {
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
+    state.counters["worst ms"] = worstMs;
+    // Back again, each step until the window has painted it.
+    double worstBackMs = 0, totalBackMs = 0;
+    const auto steps = static_cast<int>(state.iterations());
+    for (int i = 0; i < steps; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        window->Actions()["StepBack"]->trigger();
+        QApplication::processEvents();
+        window->repaint();
+        const double ms = clock.nsecsElapsed() / 1e6;
+        worstBackMs = std::max(worstBackMs, ms);
+        totalBackMs += ms;
+    }
+    state.counters["back mean ms"] = totalBackMs / steps;
+    state.counters["back worst ms"] = worstBackMs;
     window->Actions()["Abort"]->trigger();
     window->Actions()["Step"]->trigger();
-    state.counters["worst ms"] = worstMs;
 }
 
 // A chain of calls from another thread, each waiting for its answer, while an
@@ -252,6 +309,7 @@ BENCHMARK(CallsDuringRun)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CliRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowRunUnrecorded)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRunStops)
     ->Args({1000000, 0})
     ->Args({1000000, 10})
@@ -260,3 +318,4 @@ BENCHMARK(WindowRunStops)
 BENCHMARK(AbortLatency)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PauseLatency)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(StepOnTheLargestStack)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TempoRate)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 
+#include "common/dropped_file.h"
 #include "common/qt_text.h"
 #include "number_syntax.h"
 #include "text1252.h"
@@ -328,11 +329,9 @@ void TConsole::contextMenuEvent(QContextMenuEvent* event) {
 
 void TConsole::dragEnterEvent(QDragEnterEvent* event) {
     // A dragged file is for the window to open.
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            event->ignore();
-            return;
-        }
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
     }
     QPlainTextEdit::dragEnterEvent(event);
 }

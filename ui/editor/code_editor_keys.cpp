@@ -3,6 +3,7 @@
 
 #include "editor/code_editor.h"
 
+#include "common/dropped_file.h"
 #include "common/qt_text.h"
 #include "editor/quarnel_highlighter.h"
 #include "line_text.h"
@@ -143,11 +144,9 @@ void TCodeEditor::paste() {
 
 void TCodeEditor::dragEnterEvent(QDragEnterEvent* e) {
     // A dragged file is for the window to open, not a name to insert.
-    for (const QUrl& url : e->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            e->ignore();
-            return;
-        }
+    if (!DroppedFile(e->mimeData()).isEmpty()) {
+        e->ignore();
+        return;
     }
     QsciScintilla::dragEnterEvent(e);
 }

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "about/about_dialog.h"
+#include "common/dropped_file.h"
 #include "common/error_box.h"
 #include "common/workbench_settings.h"
 #include "common/qt_text.h"
@@ -321,18 +322,6 @@ void TMainWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // After the drop has ended: the save question is a modal box.
     QTimer::singleShot(0, this, [this, file] { FDocument->OpenFile(file); });
-}
-
-QString TMainWindow::DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls()) {
-        return {};
-    }
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) {
-            return url.toLocalFile();
-        }
-    }
-    return {};
 }
 
 void TMainWindow::ShowRunState(TRunState state) {

@@ -83,8 +83,6 @@ public:
     void JumpToErrorLine();
     // Opens the file named on the command line, if any.
     void OpenStartFile(const QStringList& arguments);
-    // The local file a drag carries, or empty.
-    static QString DroppedFile(const QMimeData* data);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
