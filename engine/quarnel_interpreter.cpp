@@ -1,6 +1,7 @@
 #include "quarnel_interpreter.h"
 
 #include "text1252.h"
+#include "trace_line.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,49 +9,6 @@
 #include <cstring>
 
 namespace quarnel {
-
-// Builds trace lines without printf or heap traffic: a run writes millions
-// of them. Only a line longer than the inline buffer (a very long mnemonic)
-// moves to the heap.
-class TLine {
-public:
-    TLine() = default;
-    TLine(const TLine&) = delete;
-    TLine& operator=(const TLine&) = delete;
-
-    [[gnu::always_inline]] TLine& Int(std::int32_t value) {
-        Reserve(12);
-        Pos = static_cast<std::size_t>(std::to_chars(Data + Pos, Data + Cap, value).ptr - Data);
-        return *this;
-    }
-    [[gnu::always_inline]] TLine& Str(std::string_view text) {
-        Reserve(text.size());
-        std::memcpy(Data + Pos, text.data(), text.size());
-        Pos += text.size();
-        return *this;
-    }
-    std::string_view View() const { return {Data, Pos}; }
-
-private:
-    void Reserve(std::size_t more) {
-        if (Pos + more > Cap) {
-            Grow(Pos + more);
-        }
-    }
-    void Grow(std::size_t needed) {
-        std::string bigger(std::max(needed, 2 * Cap), '\0');
-        std::memcpy(bigger.data(), Data, Pos);
-        Heap = std::move(bigger);
-        Data = Heap.data();
-        Cap = Heap.size();
-    }
-
-    char Inline[160];
-    char* Data = Inline;
-    std::size_t Cap = sizeof Inline;
-    std::size_t Pos = 0;
-    std::string Heap;
-};
 
 namespace {
 
@@ -109,42 +67,6 @@ void TQuarnelInterpreter::SetStopLines(const std::vector<std::int32_t>& lines) {
             StopLines[static_cast<std::size_t>(line)] = 1;
         }
     }
-}
-
-void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
-    using TEffect = TStepRecord::TStackEffect;
-    switch (record.Effect) {
-    case TEffect::Set:
-        Stack->SetItem(record.Cell, record.Value);
-        break;
-    case TEffect::Push:
-        // Pop moves the cells back; the last one takes again what the push
-        // pushed out.
-        Stack->Pop();
-        Stack->SetItem(Stack->Count() - 1, record.Value);
-        break;
-    case TEffect::Pop:
-        // The pop left the last cell doubled; pushing the taken top back
-        // pushes out exactly that copy.
-        Stack->Push(record.Value);
-        break;
-    case TEffect::None:
-        break;
-    }
-    // Only what differs is set again: its event tells the window what the
-    // step back changed.
-    if (Accumulator != record.Accumulator) {
-        SetAccumulator(record.Accumulator);
-    }
-    if (ZeroFlag != record.ZeroFlag) {
-        SetZeroFlag(record.ZeroFlag);
-    }
-    if (SignFlag != record.SignFlag) {
-        SetSignFlag(record.SignFlag);
-    }
-    SetInstructionPointer(record.InstructionPointer);
-    CurrentLine = record.InstructionPointer;
-    ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
 }
 
 std::int32_t TQuarnelInterpreter::NextCommandLine() const {
