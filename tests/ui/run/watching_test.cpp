@@ -349,5 +349,32 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
     check("dunkel");
 }
 
+// The mark brings its line into view, centred, and leaves the caret and the
+// selection where the user put them.
+TEST_F(Workbench, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
+    Open();
+    QString program;
+    for (int i = 0; i < 300; ++i) {
+        program += QStringLiteral("data %1\n").arg(i);
+    }
+    SetProgram(program + QStringLiteral("end."));
+    TCodeEditor* editor = Window->Editor();
+    editor->setSelection(0, 0, 0, 4);
+    ASSERT_TRUE(Window->RunMarks().ToggleBreakpoint(200));
+    Action("Run")->trigger();
+    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    Window->Pages()->setCurrentIndex(0);
+    QApplication::processEvents();
+    const int first = editor->firstVisibleLine();
+    const int shown = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    EXPECT_LE(first, 200);
+    EXPECT_GT(first + shown, 200);
+    EXPECT_NEAR(200 - first, shown / 2, 1); // centred
+    int fromLine = -1, fromIndex = -1, toLine = -1, toIndex = -1;
+    editor->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+    EXPECT_EQ(std::vector<int>({fromLine, fromIndex, toLine, toIndex}),
+              std::vector<int>({0, 0, 0, 4}));
+}
+
 } // namespace
 } // namespace quarnel
