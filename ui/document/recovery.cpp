@@ -239,6 +239,10 @@ bool TRecovery::Offer(const QString& id) {
         QStringLiteral("Ungespeicherte \u00C4nderungen von %1 (%2) wiederherstellen?")
             .arg(name, copy->Written.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     const bool restore = AskRestore(FWindow, question) == QMessageBox::Yes;
+    // The box came before the window ever had the keys; without this, a
+    // desktop that does not hand them back leaves menus and function keys
+    // dead until the user clicks into the window.
+    FWindow->activateWindow();
     if (restore) {
         FDocument.Recover(copy->FileName, copy->Text);
         // Kept under this window's name before the old copy goes.
