@@ -240,24 +240,21 @@ void TMainWindow::ShowError(const std::exception& error) {
 }
 
 void TMainWindow::ConnectActions() {
-    auto bind = [this](const char* name, auto* target, auto handler) {
-        Bind(name, target, handler);
-    };
-    bind("CheckSyntax", FRunControl, &TRunControl::CheckSyntax);
-    bind("Run", FRunControl, &TRunControl::Run);
-    bind("Step", FRunControl, &TRunControl::Step);
-    bind("Abort", FRunControl, &TRunControl::Abort);
-    bind("Test", FTests, &TTestControl::Test);
-    bind("ClearConsole", this, &TMainWindow::ClearConsole);
-    bind("SwitchPage", this, &TMainWindow::SwitchPage);
-    bind("About", this, &TMainWindow::ShowInfo);
-    bind("New", FDocument, &TDocument::New);
-    bind("Open", FDocument, &TDocument::Open);
-    bind("Save", FDocument, &TDocument::Save);
-    bind("SaveAs", FDocument, &TDocument::SaveAs);
-    bind("Exit", static_cast<QWidget*>(this), &QWidget::close);
-    bind("Find", FSearch, &TSearchController::ShowFind);
-    bind("Replace", FSearch, &TSearchController::ShowReplace);
+    Bind("CheckSyntax", FRunControl, &TRunControl::CheckSyntax);
+    Bind("Run", FRunControl, &TRunControl::Run);
+    Bind("Step", FRunControl, &TRunControl::Step);
+    Bind("Abort", FRunControl, &TRunControl::Abort);
+    Bind("Test", FTests, &TTestControl::Test);
+    Bind("ClearConsole", this, &TMainWindow::ClearConsole);
+    Bind("SwitchPage", this, &TMainWindow::SwitchPage);
+    Bind("About", this, &TMainWindow::ShowInfo);
+    Bind("New", FDocument, &TDocument::New);
+    Bind("Open", FDocument, &TDocument::Open);
+    Bind("Save", FDocument, &TDocument::Save);
+    Bind("SaveAs", FDocument, &TDocument::SaveAs);
+    Bind("Exit", static_cast<QWidget*>(this), &QWidget::close);
+    Bind("Find", FSearch, &TSearchController::ShowFind);
+    Bind("Replace", FSearch, &TSearchController::ShowReplace);
 
     ConnectRunViews();
     connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);

@@ -3,8 +3,6 @@
 
 #include "window/main_window.h"
 
-#include "common/error_box.h"
-#include "common/qt_text.h"
 #include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
@@ -47,20 +45,11 @@ const QString kTempoKey = QStringLiteral("Tempo");
 } // namespace
 
 void TMainWindow::ConnectRunViews() {
-    auto bind = [this](const char* name, auto handler) {
-        connect((*FActions)[name], &QAction::triggered, this, [this, handler] {
-            try {
-                handler();
-            } catch (const std::exception& e) {
-                TErrorBox::Show(this, ErrorText(e));
-            }
-        });
-    };
-    bind("Continue", [this] { FRunControl->Continue(); });
-    bind("RunToCursor", [this] { FRunControl->RunToCursor(); });
-    bind("Pause", [this] { FRunControl->Pause(); });
-    bind("StepBack", [this] { FRunControl->StepBack(); });
-    bind("ToggleBreakpoint", [this] { FRunMarks->ToggleBreakpointAtCaret(); });
+    Bind("Continue", FRunControl, &TRunControl::Continue);
+    Bind("RunToCursor", FRunControl, &TRunControl::RunToCursor);
+    Bind("Pause", FRunControl, &TRunControl::Pause);
+    Bind("StepBack", FRunControl, &TRunControl::StepBack);
+    Bind("ToggleBreakpoint", FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
 
     for (const TFormatChoice& choice : kFormats) {
         connect((*FActions)[choice.Action], &QAction::triggered, this, [this, choice] {
