@@ -73,6 +73,8 @@ signals:
     // The caret, the selection, the modified state, the insert mode or the
     // scroll position changed.
     void statusChanged();
+    // The palette changed and the editor took its colours from it.
+    void coloursChanged();
     // Text the document could not save was refused; reason says which
     // character it was.
     void textRefused(const QString& reason);

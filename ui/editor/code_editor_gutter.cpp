@@ -138,6 +138,7 @@ void TCodeEditor::changeEvent(QEvent* e) {
     QsciScintilla::changeEvent(e);
     if (e->type() == QEvent::PaletteChange) {
         setLexer(lexer());
+        emit coloursChanged();
     }
 }
 

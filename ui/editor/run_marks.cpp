@@ -6,8 +6,6 @@
 #include "editor/editor_search_text.h"
 #include "source_worker.h"
 
-#include <QEvent>
-
 #include <algorithm>
 
 namespace quarnel {
@@ -18,25 +16,6 @@ constexpr int kBreakpointMarker = 1;
 constexpr int kArrowMarker = 2;
 constexpr int kBackgroundMarker = 3;
 constexpr int kMarginWidth = 16;
-
-// Tells the editor's palette changes to the marks, so their colours follow
-// light and dark at once.
-class TPaletteWatch : public QObject {
-public:
-    TPaletteWatch(QObject* parent, std::function<void()> changed)
-        : QObject(parent), Changed(std::move(changed)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::PaletteChange) {
-            Changed();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> Changed;
-};
 
 } // namespace
 
@@ -58,7 +37,7 @@ TRunMarks::TRunMarks(TCodeEditor* editor, const TSyntax& syntax, QObject* parent
                     ToggleBreakpoint(line);
                 }
             });
-    FEditor->installEventFilter(new TPaletteWatch(this, [this] { ApplyColours(); }));
+    connect(FEditor, &TCodeEditor::coloursChanged, this, &TRunMarks::ApplyColours);
     ApplyColours();
 }
 

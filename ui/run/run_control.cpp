@@ -259,9 +259,10 @@ void TRunControl::Step() {
         BeginExecuting();
         FInterpreter->Step(FViews.Console->Lines());
         if (FState == TRunState::StepExecuting) {
-            FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
+            ShowPaused();
+        } else {
+            FViews.Values->ShowChanges(); // the end keeps the mark ShowEnd chose
         }
-        FViews.Values->ShowChanges();
     });
 }
 

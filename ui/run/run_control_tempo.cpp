@@ -3,7 +3,6 @@
 
 #include "run/run_control.h"
 
-#include "editor/run_marks.h"
 #include "values/value_view.h"
 
 #include <QEventLoop>
@@ -34,8 +33,7 @@ void TRunControl::ShowTempoStep() {
     }
     FTempoShown = executed;
     FlushView();
-    FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
-    FViews.Values->ShowChanges();
+    ShowPaused();
     // The deadlines stand on a fixed grid, so the rate holds however long
     // showing takes; a run that fell behind starts a new grid.
     const qint64 intervalNs = 1'000'000'000 / FTempo;
