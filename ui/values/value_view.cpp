@@ -130,9 +130,14 @@ QString TValueModel::Text(const TRow& row, int column) const {
         return column == 1 ? (row.ShownValue ? QStringLiteral("True") : QStringLiteral("False"))
                            : QString();
     }
-    const TNumberFormat format = column == 2 ? TNumberFormat::Hexadecimal : Format;
-    return FormatNumber(row.ShownValue, format == TNumberFormat::Both ? TNumberFormat::Decimal
-                                                                      : format);
+    return FormatNumber(row.ShownValue, ColumnFormat(column));
+}
+
+TNumberFormat TValueModel::ColumnFormat(int column) const {
+    if (column == 2) {
+        return TNumberFormat::Hexadecimal;
+    }
+    return Format == TNumberFormat::Both ? TNumberFormat::Decimal : Format;
 }
 
 std::int64_t TValueModel::Current(int row) const {
@@ -173,8 +178,8 @@ bool TValueModel::Changed(int row) const {
     if (!Stack || cell < FirstChangedCell || cell > LastChangedCell || cell >= Stack->Count()) {
         return false;
     }
-    const std::int32_t before =
-        static_cast<std::size_t>(cell) < BaselineCells.size() ? BaselineCells[static_cast<std::size_t>(cell)] : 0;
+    const auto slot = static_cast<std::size_t>(cell);
+    const std::int32_t before = slot < BaselineCells.size() ? BaselineCells[slot] : 0;
     return Stack->GetItem(cell) != before;
 }
 
@@ -217,10 +222,7 @@ QString TValueModel::Value(int row, int column) const {
     }
     const int cell = row - kFirstCellRow;
     const std::int32_t value = Stack && cell < Stack->Count() ? Stack->GetItem(cell) : 0;
-    const TNumberFormat format =
-        column == 2 ? TNumberFormat::Hexadecimal
-                    : (Format == TNumberFormat::Both ? TNumberFormat::Decimal : Format);
-    return FormatNumber(value, format);
+    return FormatNumber(value, ColumnFormat(column));
 }
 
 int TValueModel::rowCount(const QModelIndex& parent) const {

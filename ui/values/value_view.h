@@ -92,6 +92,8 @@ private:
     void Record(int row, std::int64_t value);
     std::int64_t Current(int row) const;
     QString Text(const TRow& row, int column) const;
+    // How column 1 (the value) or 2 (the hexadecimal beside it) writes numbers.
+    TNumberFormat ColumnFormat(int column) const;
     // Every row's background or texts are to be painted again.
     void AllChanged(const QList<int>& roles);
 
