@@ -3,6 +3,8 @@
 #   scripts/quarnel.sh start   install what is missing, build, start the workbench
 #   scripts/quarnel.sh test    install what is missing, build, run every test headlessly
 #   scripts/quarnel.sh package install what is missing, build, make the Debian package
+#   scripts/quarnel.sh fresh-root   make the package, install it into a fresh
+#                                   Debian 12 root (debootstrap) and check it there
 #   scripts/quarnel.sh fuzz [MINUTES]   fuzz each target for MINUTES (default 10)
 set -euo pipefail
 
@@ -12,11 +14,11 @@ ROOT=$(pwd)
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
           tango-icon-theme libqt6svg6 python3 qt6-translations-l10n clang libclang-rt-14-dev
-          dpkg-dev file desktop-file-utils appstream lintian)
+          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool)
 
-install_missing() {
+install_missing() { # extra packages...
     local missing=()
-    for package in "${PACKAGES[@]}"; do
+    for package in "${PACKAGES[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
@@ -125,8 +127,20 @@ package)
     build "$ROOT/build"
     (cd "$ROOT/build" && cpack --config CPackConfig.cmake)
     ;;
+fresh-root)
+    install_missing debootstrap
+    build "$ROOT/build"
+    (cd "$ROOT/build" && cpack --config CPackConfig.cmake >/dev/null)
+    deb=$(ls "$ROOT"/build/package/quarnel32_*.deb)
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" bash "$ROOT/tests/packaging/fresh_root_test.sh" "$deb" \
+        "$ROOT/build/tests/window_looks" "$ROOT/build/fresh-root"
+    ;;
 *)
-    echo "usage: $0 start|test|package|fuzz [MINUTES]" >&2
+    echo "usage: $0 start|test|package|fresh-root|fuzz [MINUTES]" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,8 @@
 #   package_test.sh build    DEB ROOT   build DEB with CPack, unpack it into ROOT
 #   package_test.sh contents DEB        the package holds exactly the expected files
 #   package_test.sh lintian  DEB        lintian finds no error and no warning
+#   package_test.sh depends  DEB PACKAGE...   Depends names each PACKAGE, beside
+#                                       the shared libraries' own packages
 set -euo pipefail
 
 action=$1
@@ -35,6 +37,8 @@ contents)
         usr/share/icons/hicolor/48x48/apps/quarnel32.png
         usr/share/icons/hicolor/64x64/apps/quarnel32.png
         usr/share/icons/hicolor/scalable/apps/quarnel32.svg
+        usr/share/man/de/man1/quarnel32-cli.1.gz
+        usr/share/man/de/man1/quarnel32.1.gz
         usr/share/man/man1/quarnel32-cli.1.gz
         usr/share/man/man1/quarnel32.1.gz
         usr/share/metainfo/de.quarnel32.Quarnel32.metainfo.xml
@@ -58,8 +62,23 @@ contents)
 lintian)
     lintian --fail-on error,warning "$deb"
     ;;
+depends)
+    shift 2
+    depends=$(dpkg-deb --field "$deb" Depends)
+    # One dependency a line, its version constraint dropped; an alternative
+    # ("a | b") would not make the package sure to be there.
+    names=$(echo "$depends" | tr ',' '\n' | sed -E 's/^ +//; s/ *\(.*\)$//')
+    status=0
+    for wanted in "$@" libqt6widgets6; do
+        if ! grep -qxF "$wanted" <<<"$names"; then
+            echo "Depends lacks $wanted: $depends"
+            status=1
+        fi
+    done
+    exit $status
+    ;;
 *)
-    echo "usage: $0 build|contents|lintian DEB [ROOT]" >&2
+    echo "usage: $0 build|contents|lintian|depends DEB [ROOT | PACKAGE...]" >&2
     exit 2
     ;;
 esac
