@@ -54,7 +54,7 @@ in_root env DEBIAN_FRONTEND=noninteractive \
 status=0
 echo "== the runner runs a program"
 printf 'data 1\nprint Hallo\nend.\n' >"$root/tmp/hallo.txt"
-if ! in_root quarnel32-cli run /tmp/hallo.txt | grep -qx 'Hallo'; then
+if ! in_root quarnel32-cli run /tmp/hallo.txt 2>/dev/null | grep -qx 'Hallo'; then
     echo "quarnel32-cli run failed in the fresh root"
     status=1
 fi
@@ -70,7 +70,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 display=127.0.0.1:$(tr -d '\n' <"$folder/display")
-if ! in_root env QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_RUNTIME_DIR=/tmp /tmp/window_looks; then
+install -d -m 700 "$root/tmp/runtime"
+if ! in_root env QT_QPA_PLATFORM=xcb DISPLAY="$display" XDG_RUNTIME_DIR=/tmp/runtime \
+    /tmp/window_looks; then
     status=1
 fi
 if [ $status -eq 0 ]; then
