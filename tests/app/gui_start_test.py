@@ -31,14 +31,16 @@ def desktop_value(path, key):
     return None
 
 
-def wait_for(what, probe, seconds):
+def wait_for(what, probe, seconds, fail=True):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = probe()
         if found:
             return found
         time.sleep(0.1)
-    sys.exit(f"gave up waiting for {what}")
+    if fail:
+        sys.exit(f"gave up waiting for {what}")
+    return None
 
 
 def window_of(pid):
@@ -80,9 +82,12 @@ def main():
                 failures.append(f"WM_CLASS {wm_class}, the desktop entry's StartupWMClass "
                                 f"{wanted!r}")
 
-            caption = xprop(window, "WM_NAME")
-            if f'"Quarnel32 - {absolute}"' not in caption:
-                failures.append(f"caption {caption}, expected the name {absolute}")
+            # The window shows before it opens the file.
+            wanted_caption = f'"Quarnel32 - {absolute}"'
+            if not wait_for("the caption", lambda: wanted_caption in xprop(window, "WM_NAME"),
+                            30, fail=False):
+                failures.append(f"caption {xprop(window, 'WM_NAME')}, expected the name "
+                                f"{absolute}")
 
             # A change, then the pause after which the copy is written.
             subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
