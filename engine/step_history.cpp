@@ -115,8 +115,8 @@ void TStepHistory::Clear(std::int32_t instructionPointer) {
     Records.clear();
     Next = 0;
     Count = 0;
+    // A command executing now still tells where it leaves the machine.
     CommandStart = instructionPointer;
-    CommandPending = false;
 }
 
 } // namespace quarnel
