@@ -55,7 +55,7 @@ public:
 
     // Puts the machine back as it was before the recorded command: the
     // registers, flags and cells with their events, the instruction pointer
-    // on the command's line, and one command fewer counted.
+    // where the command before left it, and one command fewer counted.
     void RestoreStep(const TStepRecord& record);
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);

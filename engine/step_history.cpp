@@ -39,7 +39,7 @@ void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
         SetSignFlag(record.SignFlag);
     }
     SetInstructionPointer(record.InstructionPointer);
-    CurrentLine = record.InstructionPointer;
+    CurrentLine = record.CommandLine;
     ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
 }
 
@@ -48,9 +48,11 @@ void TStepHistory::Record(const TQuarnelInterpreter& machine, const TCommand& co
     if (Limit == 0) {
         return;
     }
+    CommandPending = true;
     TStepRecord record;
     record.Accumulator = machine.GetAccumulator();
-    record.InstructionPointer = machine.GetInstructionPointer();
+    record.InstructionPointer = CommandStart;
+    record.CommandLine = machine.GetInstructionPointer();
     record.ZeroFlag = machine.GetZeroFlag();
     record.SignFlag = machine.GetSignFlag();
     record.OutputMark = outputMark;
@@ -94,16 +96,27 @@ void TStepHistory::Record(const TQuarnelInterpreter& machine, const TCommand& co
     Count = Count < Limit ? Count + 1 : Limit;
 }
 
+void TStepHistory::LineDone(const TQuarnelInterpreter& machine) {
+    if (CommandPending) {
+        CommandPending = false;
+        CommandStart = machine.GetInstructionPointer();
+    }
+}
+
 TStepRecord TStepHistory::Pop() {
     Next = (Next + Records.size() - 1) % Records.size();
     --Count;
+    CommandStart = Records[Next].InstructionPointer;
+    CommandPending = false;
     return Records[Next];
 }
 
-void TStepHistory::Clear() {
+void TStepHistory::Clear(std::int32_t instructionPointer) {
     Records.clear();
     Next = 0;
     Count = 0;
+    // A command executing now still tells where it leaves the machine.
+    CommandStart = instructionPointer;
 }
 
 } // namespace quarnel

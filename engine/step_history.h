@@ -23,13 +23,17 @@ struct TStepRecord {
         Pop,  // Value: the top cell, which the pop took
     };
     std::int32_t Accumulator = 0;
-    std::int32_t InstructionPointer = 0; // the command's own line
+    // Where the instruction pointer stood once the command before had run,
+    // blank lines and labels before this command not yet passed: where a
+    // step sequence that stopped there has it.
+    std::int32_t InstructionPointer = 0;
+    std::int32_t CommandLine = 0; // the command's own line
     std::int32_t Cell = 0;
     std::int32_t Value = 0;
-    std::uint64_t OutputMark = 0; // output lines written before the command
     bool ZeroFlag = false;
     bool SignFlag = false;
     TStackEffect Effect = TStackEffect::None;
+    std::uint64_t OutputMark = 0; // output lines written before the command
 };
 
 // The newest records, oldest dropped first once the limit is reached.
@@ -43,11 +47,17 @@ public:
     // Before `command` runs on `machine`.
     void Record(const TQuarnelInterpreter& machine, const TCommand& command,
                 std::uint64_t outputMark);
+    // After every line a run executes and after every Step: the first call
+    // after a command notes where it left the instruction pointer.
+    void LineDone(const TQuarnelInterpreter& machine);
     bool Empty() const { return Count == 0; }
     std::size_t Size() const { return Count; }
-    // The newest record, removed.
+    // The newest record, removed; the machine it restores stands where
+    // the record's command is recorded next.
     TStepRecord Pop();
-    void Clear();
+    // Drops every record; the machine's next command starts from
+    // instructionPointer.
+    void Clear(std::int32_t instructionPointer);
     // The bytes the records occupy.
     std::size_t MemoryBytes() const { return Records.capacity() * sizeof(TStepRecord); }
 
@@ -58,6 +68,8 @@ private:
     std::vector<TStepRecord> Records;
     std::size_t Next = 0; // where the next record goes
     std::size_t Count = 0;
+    std::int32_t CommandStart = 0; // the instruction pointer after the last command
+    bool CommandPending = false;   // recorded, its LineDone still to come
 };
 
 } // namespace quarnel

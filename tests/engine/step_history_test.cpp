@@ -11,6 +11,7 @@ namespace {
 
 struct Snapshot {
     std::int32_t Accumulator;
+    std::int32_t InstructionPointer;
     std::int32_t NextLine;
     bool ZeroFlag;
     bool SignFlag;
@@ -47,14 +48,17 @@ public:
         bool ended = false;
         In->OnProgramEnd = [&](TQuarnelInterpreter&) { ended = true; };
         In->Step(Out);
+        if (History) {
+            History->LineDone(*In);
+        }
         return !ended;
     }
     Snapshot Now() const {
         std::vector<std::int32_t> cells;
         In->GetStack().CopyTo(cells);
-        return {In->GetAccumulator(), In->NextCommandLine(), In->GetZeroFlag(),
-                In->GetSignFlag(),    cells,                 Out.Lines.size(),
-                In->GetExecutedCount()};
+        return {In->GetAccumulator(),  In->GetInstructionPointer(), In->NextCommandLine(),
+                In->GetZeroFlag(),     In->GetSignFlag(),           cells,
+                Out.Lines.size(),      In->GetExecutedCount()};
     }
 
     TSyntax Syntax;
@@ -62,6 +66,7 @@ public:
     Output Out;
     std::vector<std::int32_t> Inputs;
     std::size_t NextInput = 0;
+    TStepHistory* History = nullptr; // told where each step left the machine
 };
 
 struct Case {
@@ -88,6 +93,9 @@ const Case kCases[] = {
       "end."}, 3, {5, -9}},
     {"FailureByDivision", {"data 4", "div/ 1", "end."}, 2, {}},
     {"MissingCell", {"data 4", "stor 9", "end."}, 2, {}},
+    {"BlankLinesCommentsAndLabels",
+     {":L0", "read 0", "; Kommentar", "", "lade 0", ":L1", "", "add+ 0", "go.p :L0", "end."},
+     2, {3, -9}},
 };
 
 class StepBack : public testing::TestWithParam<Case> {};
@@ -106,6 +114,7 @@ TEST_P(StepBack, EveryUndoGivesTheMachineOfAShorterRun) {
     }
     Machine m(c.Program, c.Cells, c.Inputs);
     TStepHistory history;
+    m.History = &history;
     m.In->BeforeCommand = [&](TQuarnelInterpreter& in, const TCommand& command) {
         history.Record(in, command, m.Out.Lines.size());
     };
@@ -136,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, StepBack, testing::ValuesIn(kCases),
 TEST(StepHistory, KeepsTheNewestRecordsUpToItsLimit) {
     Machine m({"data 1", "goto 0", "end."}, 1);
     TStepHistory history(5);
+    m.History = &history;
     m.In->BeforeCommand = [&](TQuarnelInterpreter& in, const TCommand& command) {
         history.Record(in, command, m.Out.Lines.size());
     };

@@ -1,8 +1,10 @@
 #pragma once
 // The marks a run leaves in the editor: breakpoints (a red circle in the
-// symbol margin beside the line numbers) and the executing line (an arrow
-// there and a full-width background). Both are Scintilla markers, so they
-// move with the edits of the text.
+// symbol margin beside the line numbers) and the executing line (a green
+// arrow beside the circle's place and a full-width background). Both are
+// Scintilla markers, so they move with the edits of the text.
+
+#include "editor/copy_line_map.h"
 
 #include <QObject>
 #include <QString>
@@ -32,9 +34,11 @@ public:
 
     // A run took a new copy of the text: its lines are the editor's lines.
     void StartCopy();
-    // The editor line that shows a line of the running copy. Lines inserted
-    // or deleted above the executing mark since the copy was taken shift it.
+    // The editor line that shows a line of the running copy, as the edits
+    // since the copy moved it; -1 when the copy's lines are all deleted.
     int EditorLine(std::int32_t runningLine) const;
+    // The line of the running copy an editor line shows; -1 for a line
+    // typed since.
     std::int32_t RunningLine(int editorLine) const;
 
     // Marks the line of the running copy that executes next and scrolls it
@@ -46,19 +50,23 @@ public:
 
 signals:
     void refused(const QString& reason);
+    // A breakpoint was set or removed, by hand or with its deleted line.
+    void breakpointsChanged();
 
 private:
-    void ApplyColours();
-    // How far the edits moved the running copy's lines, as the executing
-    // mark shows it.
-    int Offset() const;
+    void ApplyLook();
+    void ShowCaretLineUnlessExecuting();
+    void TextModified(int position, int type, int length, int linesAdded);
+    // Before a deletion that joins lines: the breakpoints of the lines whose
+    // text goes with it go too.
+    void BeforeDelete(int position, int length);
 
     TCodeEditor* FEditor;
     const TSyntax& FSyntax;
+    TCopyLineMap FCopy;
     int FExecutingHandle = -1; // the arrow's
     int FBackgroundHandle = -1;
     std::int32_t FExecutingRunningLine = 0;
-    int FOffset = 0;
 };
 
 } // namespace quarnel

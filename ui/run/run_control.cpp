@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace quarnel {
 
 namespace {
@@ -55,6 +57,7 @@ TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
       FInterpreter(std::make_unique<TQuarnelInterpreter>(nullptr, syntax)) {
     ConnectInterpreter();
     connect(FViews.Editor, &QsciScintilla::textChanged, this, [this] { ++FTextRevision; });
+    connect(FViews.Marks, &TRunMarks::breakpointsChanged, this, &TRunControl::BreakpointsChanged);
 }
 
 TRunControl::~TRunControl() {
@@ -85,7 +88,10 @@ void TRunControl::ConnectInterpreter() {
         values->SetSignFlag(value);
     };
     interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
-    interpreter.ProcessMessages = [this](TQuarnelInterpreter&) { Pump(); };
+    interpreter.ProcessMessages = [this](TQuarnelInterpreter& machine) {
+        FHistory.LineDone(machine);
+        Pump();
+    };
     interpreter.BeforeCommand = [this](TQuarnelInterpreter& machine, const TCommand& command) {
         FHistory.Record(machine, command, FViews.Console->Written());
     };
@@ -125,16 +131,22 @@ void TRunControl::Replay(const std::vector<std::string>& inputs, const std::stri
     ResetMachine();
     FViews.Console->Lines().Add(title);
     FReplayInputs.assign(inputs.begin(), inputs.end());
+    FReplayTaken.clear();
     FReplaying = true;
     const TFinally stop([this] {
         // A refused syntax test or an error: the numbers must not reach a
         // later run.
         if (!Running()) {
-            FReplaying = false;
-            FReplayInputs.clear();
+            EndReplay();
         }
     });
-    Run();
+    RunFromStart(-1);
+}
+
+void TRunControl::EndReplay() {
+    FReplaying = false;
+    FReplayInputs.clear();
+    FReplayTaken.clear();
 }
 
 void TRunControl::ResetMachine() {
@@ -142,7 +154,7 @@ void TRunControl::ResetMachine() {
     // The value list reads cells from the stack it knows: never from the
     // one about to go.
     values.ForgetStack();
-    FHistory.Clear();
+    FHistory.Clear(0);
     FInterpreter = std::make_unique<TQuarnelInterpreter>(nullptr, FSyntax);
     ConnectInterpreter();
     values.SetAccumulator(0);
@@ -156,6 +168,7 @@ void TRunControl::ResetMachine() {
 }
 
 void TRunControl::Run() {
+    EndReplay();
     RunFromStart(-1);
 }
 
@@ -165,6 +178,7 @@ void TRunControl::RunToCursor() {
     if (FState == TRunState::StepPaused) {
         RunOn(line);
     } else {
+        EndReplay();
         RunFromStart(line);
     }
 }
@@ -176,11 +190,10 @@ void TRunControl::Continue() {
 void TRunControl::RunFromStart(int extraStop) {
     Execute(TRunState::Running, FState, TRunState::Idle, [this, extraStop] {
         FInterpreter->SetSource(FViews.Editor->Lines());
-        FHistory.Clear();
+        FHistory.Clear(0);
         FViews.Marks->StartCopy();
-        FInterpreter->SetStopLines(StopLines(extraStop));
         BeginExecuting();
-        FInterpreter->Execute(FViews.Console->Lines());
+        RunWithStops(true, FViews.Marks->RunningLine(extraStop));
         SettleRun();
     });
 }
@@ -188,24 +201,71 @@ void TRunControl::RunFromStart(int extraStop) {
 void TRunControl::RunOn(int extraStop) {
     // As Step: a refused test leaves the sequence waiting with its copy.
     Execute(TRunState::Running, TRunState::StepRefused, TRunState::Idle, [this, extraStop] {
-        FInterpreter->SetStopLines(StopLines(extraStop));
+        const std::int32_t extra = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
         FViews.Marks->ClearExecuting();
         BeginExecuting();
-        FInterpreter->Continue(FViews.Console->Lines());
+        PassBlankLines();
+        RunWithStops(false, extra);
         SettleRun();
     });
 }
 
-std::vector<std::int32_t> TRunControl::StopLines(int extraStop) const {
-    std::vector<std::int32_t> lines;
-    if (FReplaying) {
-        return lines; // a test case runs through, as grading runs it
+// The run goes on from the command the mark shows: the one line a
+// continued run passes without a stop must be that command, not a blank
+// line or label before it.
+void TRunControl::PassBlankLines() {
+    const std::int32_t next = FInterpreter->NextCommandLine();
+    if (next != FInterpreter->GetInstructionPointer()) {
+        FInterpreter->SetInstructionPointer(next);
     }
-    for (const int line : FViews.Marks->Breakpoints()) {
-        lines.push_back(FViews.Marks->RunningLine(line));
+}
+
+void TRunControl::RunWithStops(bool fromStart, std::int32_t extraStop) {
+    FStopsChanged = false;
+    FPauseWanted = false;
+    FInterpreter->SetStopLines(StopLines(extraStop));
+    if (fromStart) {
+        FInterpreter->Execute(FViews.Console->Lines());
+    } else {
+        FInterpreter->Continue(FViews.Console->Lines());
+    }
+    // Breakpoints set or removed meanwhile paused the run after its line;
+    // it goes on with them, unless its next command is one of them.
+    while (FStopsChanged && !FPauseWanted && FInterpreter->Paused()) {
+        FStopsChanged = false;
+        PassBlankLines();
+        const std::vector<std::int32_t> stops = StopLines(extraStop);
+        if (std::find(stops.begin(), stops.end(), FInterpreter->NextCommandLine()) != stops.end()) {
+            break;
+        }
+        FInterpreter->SetStopLines(stops);
+        FInterpreter->Continue(FViews.Console->Lines());
+    }
+    // Whatever paused the run answered a request made meanwhile.
+    FInterpreter->PauseRequested = false;
+    FStopsChanged = false;
+    FPauseWanted = false;
+}
+
+void TRunControl::BreakpointsChanged() {
+    if (FState == TRunState::Running && !FReplaying) {
+        FStopsChanged = true;
+        FInterpreter->PauseRequested = true;
+    }
+}
+
+std::vector<std::int32_t> TRunControl::StopLines(std::int32_t extraStop) const {
+    std::vector<std::int32_t> lines;
+    // A test case runs through its breakpoints, as grading runs it.
+    if (!FReplaying) {
+        for (const int line : FViews.Marks->Breakpoints()) {
+            if (const std::int32_t running = FViews.Marks->RunningLine(line); running >= 0) {
+                lines.push_back(running);
+            }
+        }
     }
     if (extraStop >= 0) {
-        lines.push_back(FViews.Marks->RunningLine(extraStop));
+        lines.push_back(extraStop);
     }
     return lines;
 }
@@ -252,12 +312,14 @@ void TRunControl::Step() {
         if (newSequence) {
             // Only the first step of a sequence copies the text; later steps
             // go on with that copy.
+            EndReplay();
             FInterpreter->SetSource(FViews.Editor->Lines());
-            FHistory.Clear();
+            FHistory.Clear(0);
             FViews.Marks->StartCopy();
         }
         BeginExecuting();
         FInterpreter->Step(FViews.Console->Lines());
+        FHistory.LineDone(*FInterpreter);
         if (FState == TRunState::StepExecuting) {
             ShowPaused();
         } else {
@@ -295,10 +357,16 @@ void TRunControl::Abort() {
 }
 
 void TRunControl::Pause() {
-    if (FState == TRunState::Running && !FReplaying) {
+    if (FState == TRunState::Running) {
+        FPauseWanted = true;
         FInterpreter->PauseRequested = true;
         EndTempoWait();
     }
+}
+
+void TRunControl::ForgetHistory() {
+    FHistory.Clear(FInterpreter->GetInstructionPointer());
+    emit stateChanged(FState); // Schritt zurück is off now
 }
 
 bool TRunControl::CanStepBack() const {
@@ -313,6 +381,11 @@ void TRunControl::StepBack() {
         return;
     }
     const TStepRecord record = FHistory.Pop();
+    // A replayed case types its numbers again when their reads run again.
+    while (FReplaying && !FReplayTaken.empty() && FReplayTaken.back().first >= record.OutputMark) {
+        FReplayInputs.push_front(FReplayTaken.back().second);
+        FReplayTaken.pop_back();
+    }
     FViews.Values->BeginChanges();
     FInterpreter->RestoreStep(record);
     FViews.Console->RemoveLinesSince(record.OutputMark);
@@ -355,6 +428,7 @@ void TRunControl::ReadNumber(std::int32_t& value) {
         if (!FReplayInputs.empty()) {
             FReplayInputs.pop_front();
         }
+        FReplayTaken.emplace_back(FViews.Console->Written(), typed);
         FViews.Console->Lines().Add(kPrompt + typed);
         value = ParseNumber(typed).value_or(0);
         return;
@@ -377,8 +451,7 @@ void TRunControl::ReadNumber(std::int32_t& value) {
 
 void TRunControl::ProgramEnd() {
     SetState(TRunState::Idle);
-    FReplaying = false;
-    FReplayInputs.clear();
+    EndReplay();
     TLineSink& console = FViews.Console->Lines();
     console.Add("--- Programmende ---");
     console.Add("");

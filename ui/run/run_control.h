@@ -71,6 +71,9 @@ public:
     void RunToCursor();
     // Anhalten: the run pauses after its current line.
     void Pause();
+    // New and Open: the text the history belongs to is gone, so there is
+    // no way back into it.
+    void ForgetHistory();
     // Schritt zurück: undoes the last executed command of the current or the
     // last ended run or sequence, which is then paused before it.
     void StepBack();
@@ -111,8 +114,14 @@ private:
     // before once, or -1.
     void RunFromStart(int extraStop);
     void RunOn(int extraStop);
-    // The running copy's lines before which a run stops.
-    std::vector<std::int32_t> StopLines(int extraStop) const;
+    void PassBlankLines();
+    // Execute or Continue; extraStop: a line of the running copy, or -1.
+    void RunWithStops(bool fromStart, std::int32_t extraStop);
+    void BreakpointsChanged();
+    // The running copy's lines before which a run stops: the breakpoints
+    // read now from the editor, and extraStop.
+    std::vector<std::int32_t> StopLines(std::int32_t extraStop) const;
+    void EndReplay();
     // After a run that may have paused: the paused state with its marks.
     void SettleRun();
     void ShowPaused();
@@ -138,6 +147,11 @@ private:
     // FReplaying.
     bool FReplaying = false;
     std::deque<std::string> FReplayInputs;
+    // The numbers typed so far, each with the console line its prompt got.
+    std::vector<std::pair<std::uint64_t, std::string>> FReplayTaken;
+    // During a run: the breakpoints changed, and Anhalten was given.
+    bool FStopsChanged = false;
+    bool FPauseWanted = false;
     QElapsedTimer FPumpClock;
     int FLinesSincePump = 0;
     QElapsedTimer FViewClock;

@@ -64,6 +64,8 @@ void TMainWindow::ConnectRunViews() {
             [this](const QString& reason) { statusBar()->showMessage(reason, 10000); });
     // Breakpoints belong to the text they were set in.
     connect(FDocument, &TDocument::cleared, FRunMarks, &TRunMarks::ClearBreakpoints);
+    // Nor can Schritt zurück lead back into it.
+    connect(FDocument, &TDocument::cleared, FRunControl, &TRunControl::ForgetHistory);
     connect(FRunControl, &TRunControl::executedCountChanged, FStatus,
             &TStatusPanels::ShowExecutedCount);
 }

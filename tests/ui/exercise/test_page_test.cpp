@@ -4,6 +4,7 @@
 
 #include "../window/workbench_fixture.h"
 
+#include "editor/run_marks.h"
 #include "exercise/test_control.h"
 #include "exercise/test_page.h"
 
@@ -133,6 +134,49 @@ TEST_F(TestPage, DoubleClickReplaysAFailedCaseOnAFreshMachineWithItsNumbersTyped
     Action("Run")->trigger();
     EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("6: writ 2\t<Stack[2]> = 2")))
         << ConsoleLines().join(QLatin1Char('|')).toStdString();
+}
+
+// Anhalten pauses a replayed case as it pauses any run; from there F8 steps
+// on with the case's numbers, and a read stepped back gets its number again.
+TEST_F(TestPage, F7PausesAReplayedCase) {
+    Open();
+    Dir.Write("schleife.test", "[Fall: a]\nEingabe: 5 6 7 8 9\nAkku: 1\n");
+    OpenProgram("schleife.txt", ":l\nread 0\nwrit 0\ngoto :l\nend.\n");
+    Action("Tempo25")->trigger();
+    Action("Test")->trigger();
+    ASSERT_EQ(Cases()->rowCount(), 1);
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    QTimer::singleShot(150, Window.get(), [&] { press(Qt::Key_F7); });
+    // Should F7 not pause it, the test ends the endless loop.
+    QTimer::singleShot(5000, Window.get(), [this] {
+        if (Window->RunControl().State() == TRunState::Running) {
+            Action("Abort")->trigger();
+        }
+    });
+    DoubleClickCase(0); // returns once the replay pauses or ends
+    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_TRUE(Action("Continue")->isEnabled());
+    EXPECT_GE(Window->RunMarks().ExecutingLine(), 1);
+
+    for (int i = 0; i < 3 && Window->RunMarks().ExecutingLine() != 1; ++i) {
+        press(Qt::Key_F8);
+    }
+    ASSERT_EQ(Window->RunMarks().ExecutingLine(), 1);
+    press(Qt::Key_F8);
+    const QString typed = ConsoleLines().last();
+    EXPECT_TRUE(typed.startsWith(QStringLiteral("Bitte geben Sie eine Zahl ein: ")));
+    EXPECT_NE(typed, QStringLiteral("Bitte geben Sie eine Zahl ein: 5")); // the first went before
+    press(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_NE(ConsoleLines().last(), typed);
+    press(Qt::Key_F8);
+    EXPECT_EQ(ConsoleLines().last(), typed);
+
+    press(Qt::Key_F2, Qt::ControlModifier);
+    press(Qt::Key_F6);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    Action("TempoMax")->trigger();
 }
 
 TEST_F(TestPage, AChosenTestFileIsRememberedForItsProgram) {

@@ -17,8 +17,6 @@ using test::Workbench;
 
 struct Scenario {
     const char* Name;
-    // Numeric jump targets only: label lines become blank, and a blank line
-    // lets a fresh run's instruction pointer stand before the next command.
     const char* Program;
     // The moves: "step N", "back N", "break L", "run", "type X" (answers the
     // next prompt), "refill" (the number of steps a fresh window needs is
@@ -50,6 +48,14 @@ const Scenario kScenarios[] = {
      {"type 0", "step 3", "back 2", "type 5", "step 3"}, 4, {"5"}},
     {"BackAcrossABreakpointPause", "data 1\nstor 0\nadd+ 0\nstor 0\nadd+ 0\nstor 0\nend.",
      {"break 4", "run", "back 2"}, 2, {}},
+    // Blank lines, comments and labels before a command: the instruction
+    // pointer goes back to where the command before left it, not to the
+    // command's own line.
+    {"BlankAndCommentLinesBeforeTheNextCommand", "data 1\n; Kommentar\ndata 2\n\ndata 3\nend.",
+     {"step 3", "back 1"}, 2, {}},
+    {"ALabelBeforeTheFirstCommand", ":L0\nread 0\nend.", {"type 4", "step 1", "back 1"}, 0, {}},
+    {"BlankLinesAcrossABreakpointPause", "data 1\n\nstor 0\n\n:x\nadd+ 0\nend.",
+     {"break 5", "run", "back 1"}, 1, {}},
     {"BackThenForwardGivesTheSameTranscript",
      "data 3\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 0\nwrit 0\ngo.0 11\ngoto 4\nprint x\nend.",
      {"step 12", "back 7", "step 7"}, 12, {}},
@@ -133,8 +139,7 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
     }
     const Machine stepped = Read(*Window);
     EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
-    // The mark stands on the command that runs next.
-    EXPECT_EQ(QString::number(Window->RunMarks().ExecutingLine()), stepped.InstructionPointer);
+    const int mark = Window->RunMarks().ExecutingLine();
 
     TMainWindow fresh(QString::fromStdString(Dir.File("Syntax.ini")));
     fresh.show();
@@ -145,6 +150,11 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
     }
     QApplication::processEvents();
     EXPECT_EQ(stepped, Read(fresh));
+    // The mark stands on the command that runs next, as in the fresh window
+    // (which shows none before its first step).
+    if (scenario.FreshSteps > 0) {
+        EXPECT_EQ(mark, fresh.RunMarks().ExecutingLine());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, SteppingBack, testing::ValuesIn(kScenarios),

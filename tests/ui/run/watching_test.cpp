@@ -109,6 +109,49 @@ const Scenario kScenarios[] = {
     {"NewClearsBreakpoints",
      "data 1\ndata 2\nend.",
      {{"break 1", "breaks=1"}, {"new", "breaks="}}},
+    // From here on the moves are keys as the user presses them.
+    {"ContinueFromABlankLineRunsToTheBreakpoint",
+     "data 1\n\ndata 2\ndata 3\nend.",
+     {{"cursor 2", ""},
+      {"press F5", "breaks=2"},
+      {"press F8", "state=paused mark=2 AC=1 IP=1"},
+      {"press F6", "state=idle AC=3 mark=-1"},
+      {"press F8", "state=paused mark=2 AC=1"},
+      {"cursor 3", ""},
+      {"press F4", "state=paused mark=3 AC=2"}}},
+    {"ContinueFromALabelLineStopsAtTheNextPass",
+     "data 0\n:loop\nadd+ 0\ngoto :loop\nend.",
+     {{"cursor 2", ""},
+      {"press F5", "breaks=2"},
+      {"press F8", "state=paused mark=2 IP=1"},
+      {"press F6", "state=paused mark=2 steps=3"}}},
+    {"AnEditDuringAPauseKeepsBreakpointsAndMarkOnTheirLines",
+     "data 1\ndata 2\ndata 3\ndata 4\ndata 5\nend.",
+     {{"cursor 1", ""}, {"press F5", ""}, {"cursor 3", ""}, {"press F5", "breaks=1,3"},
+      {"press F9", "state=paused mark=1 AC=1"},
+      {"typeat 2 ; neu\n", "breaks=1,4 mark=1"},
+      // data 2 and data 3 run; data 4 waits under its circle.
+      {"press F6", "state=paused mark=4 AC=3 steps=3"},
+      {"typeat 0 \n", "breaks=2,5 mark=5"},
+      {"press F8", "state=paused mark=6 AC=4"},
+      {"press F6", "state=idle AC=5"}}},
+    {"ABreakpointGoesWithItsDeletedLine",
+     "data 1\ndata 2\ndata 3\ndata 4\nend.",
+     {{"break 1", ""},
+      {"break 3", "breaks=1,3"},
+      {"delete-line 3", "breaks=1"}, // not on end., which moved up
+      {"delete-line 0", "breaks=0"}, // data 2 moved up with its circle
+      {"press F9", "state=paused mark=0 AC=0"},
+      // The running copy keeps its lines: data 3 still runs.
+      {"delete-line 1", "breaks=0 mark=0"},
+      {"press F6", "state=idle AC=3"}}},
+    {"NewEndsTheWayBack",
+     "data 1\ndata 2\nend.",
+     {{"press F9", "state=idle AC=2 back=1"},
+      {"press Ctrl+N", "back=0 mark=-1"},
+      {"typeat 0 data 7\nend.", ""},
+      {"press Shift+F8", "state=idle AC=2 mark=-1"},
+      {"press F8", "state=paused AC=7 mark=1"}}},
 };
 
 class Watching : public test::Workbench, public testing::WithParamInterface<Scenario> {
@@ -130,6 +173,25 @@ protected:
             editor->setCursorPosition(n, 0);
         } else if (word == "type") {
             TypeWhenAsked({QString::fromStdString(arg)});
+        } else if (word == "press") {
+            Press(arg);
+        } else if (word == "typeat") {
+            // "typeat L text": the caret at the start of line L, then the
+            // text typed, each \n as Return.
+            editor->setFocus();
+            editor->setCursorPosition(n, 0);
+            const QStringList parts =
+                QString::fromStdString(arg.substr(arg.find(' ') + 1)).split(QLatin1Char('\n'));
+            for (int i = 0; i < parts.size(); ++i) {
+                QTest::keyClicks(editor, parts[i]);
+                if (i + 1 < parts.size()) {
+                    QTest::keyClick(editor, Qt::Key_Return);
+                }
+            }
+        } else if (word == "delete-line") {
+            editor->setFocus();
+            editor->setSelection(n, 0, n + 1, 0);
+            QTest::keyClick(editor, Qt::Key_Delete);
         } else if (word == "pause-soon") {
             QTimer::singleShot(50, Window.get(), [this] { Action("Pause")->trigger(); });
         } else {
@@ -141,6 +203,13 @@ protected:
             Action(actions.at(word))->trigger();
         }
         QApplication::processEvents();
+    }
+
+    // A key as the user presses it, to whatever has the focus.
+    void Press(const std::string& name) {
+        const QKeyCombination key = QKeySequence(QString::fromStdString(name))[0];
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : Window.get(), key.key(), key.keyboardModifiers());
     }
 
     void ClickMargin(int line) {
@@ -175,6 +244,9 @@ protected:
                 list += (list.empty() ? "" : ",") + std::to_string(line);
             }
             return list;
+        }
+        if (key == "back") {
+            return Action("StepBack")->isEnabled() ? "1" : "0";
         }
         if (key == "refused") {
             const QString message = Window->statusBar()->currentMessage();
@@ -335,7 +407,8 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
         QApplication::processEvents();
         const QImage shot = editor->viewport()->grab().toImage();
         const int textRight = shot.width() - 4;
-        const int margin = editor->marginWidth(0) + editor->marginWidth(1) / 2;
+        // The circle's middle: it takes the left part of the margin.
+        const int margin = editor->marginWidth(0) + editor->marginWidth(1) * 27 / 100;
         EXPECT_EQ(shot.pixelColor(textRight, lineY(1)), ColoursFor(editor->palette()).ExecutingLine)
             << palette;
         EXPECT_NE(shot.pixelColor(textRight, lineY(0)), ColoursFor(editor->palette()).ExecutingLine)
@@ -374,6 +447,135 @@ TEST_F(Workbench, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
     editor->getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
     EXPECT_EQ(std::vector<int>({fromLine, fromIndex, toLine, toIndex}),
               std::vector<int>({0, 0, 0, 4}));
+}
+
+// A breakpoint set while the program runs stops it on the line's next turn,
+// at full speed and at a set tempo; one removed while it runs lets it go on.
+TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
+    for (const char* tempo : {"TempoMax", "Tempo10"}) {
+        SCOPED_TRACE(tempo);
+        Open();
+        Action(tempo)->trigger();
+        SetProgram(QStringLiteral(":loop\ndata 1\ndata 2\ngoto :loop\nend."));
+        TCodeEditor* editor = Window->Editor();
+        auto toggleLine2 = [this, editor] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12); // to the code
+            editor->setFocus();
+            editor->setCursorPosition(2, 0);
+            QTest::keyClick(editor, Qt::Key_F5);
+        };
+        // Should the run not stop, the test ends it.
+        auto watchdog = [this](int ms) {
+            QTimer::singleShot(ms, Window.get(), [this] {
+                if (Window->RunControl().State() == TRunState::Running) {
+                    Action("Abort")->trigger();
+                }
+            });
+        };
+        QTimer::singleShot(150, Window.get(), toggleLine2);
+        watchdog(5000);
+        QTest::keyClick(editor, Qt::Key_F9); // returns once the run pauses or ends
+        EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+        EXPECT_EQ(Window->RunMarks().ExecutingLine(), 2);
+        EXPECT_EQ(Window->RunMarks().Breakpoints(), std::vector<int>{2});
+        EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("1"));
+
+        if (std::string(tempo) == "Tempo10") {
+            // Removed while it runs on (a pass takes 0.3 s): only Anhalten
+            // stops it now.
+            const auto steps = [this] {
+                return Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toLongLong();
+            };
+            const long long before = steps();
+            QTimer::singleShot(30, Window.get(), toggleLine2);
+            QTimer::singleShot(900, Window.get(), [this] { Action("Pause")->trigger(); });
+            watchdog(5000);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            EXPECT_TRUE(Window->RunMarks().Breakpoints().empty());
+            EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+            EXPECT_GT(steps() - before, 4) << "it ran on past line 2";
+        }
+        Window.reset();
+    }
+}
+
+// The marks must be seen: the executing line wins over the caret's line (F4
+// leaves the caret on it), a breakpoint and the arrow on one line both show,
+// the arrow green in both palettes, and the symbols grow with the zoom.
+TEST_F(Workbench, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
+    TCodeEditor* editor = Window->Editor();
+    editor->setFocus();
+    editor->setCursorPosition(2, 0);
+    QTest::keyClick(editor, Qt::Key_F5);
+    editor->setCursorPosition(2, 0);
+    QTest::keyClick(editor, Qt::Key_F4);
+    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    ASSERT_EQ(Window->RunMarks().ExecutingLine(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    ASSERT_EQ(Window->Pages()->currentIndex(), 0);
+    int line = -1, index = -1;
+    editor->getCursorPosition(&line, &index);
+    ASSERT_EQ(line, 2);
+
+    auto lineTop = [editor](int l) {
+        const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, l);
+        return static_cast<int>(
+            editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+    };
+    auto isGreen = [](const QColor& c) {
+        return c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+    };
+    struct Seen {
+        int Red = 0, Green = 0;
+    };
+    // The breakpoint's and the arrow's pixels in a line's margin cell.
+    auto margin = [&](int l) {
+        QApplication::processEvents();
+        const QImage shot = editor->viewport()->grab().toImage();
+        const QColor red = ColoursFor(editor->palette()).Breakpoint;
+        Seen seen;
+        const int left = editor->marginWidth(0);
+        for (int y = lineTop(l); y < lineTop(l) + editor->textHeight(l); ++y) {
+            for (int x = left; x < left + editor->marginWidth(TRunMarks::kSymbolMargin); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                seen.Red += c == red;
+                seen.Green += isGreen(c);
+            }
+        }
+        return seen;
+    };
+    auto textColour = [&](int l) {
+        QApplication::processEvents();
+        const QImage shot = editor->viewport()->grab().toImage();
+        return shot.pixelColor(shot.width() - 4, lineTop(l) + editor->textHeight(l) / 2);
+    };
+
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dunkel" : "hell");
+        if (dark) {
+            editor->setPalette(DarkPalette());
+        }
+        EXPECT_EQ(textColour(2), ColoursFor(editor->palette()).ExecutingLine);
+        const Seen both = margin(2);
+        EXPECT_GT(both.Red, 10) << "the circle beside the arrow";
+        EXPECT_GT(both.Green, 10) << "a green arrow";
+    }
+    // Moved off the executing line, the caret shows its own line again.
+    editor->setCursorPosition(0, 0);
+    EXPECT_EQ(textColour(0), editor->Colours().CaretLine);
+    EXPECT_EQ(textColour(2), ColoursFor(editor->palette()).ExecutingLine);
+
+    const int width = editor->marginWidth(TRunMarks::kSymbolMargin);
+    const Seen normal = margin(2);
+    for (int i = 0; i < 10; ++i) {
+        Action("ZoomIn")->trigger(); // to 200 %
+    }
+    EXPECT_GE(editor->marginWidth(TRunMarks::kSymbolMargin), width * 18 / 10);
+    const Seen zoomed = margin(2);
+    EXPECT_GE(zoomed.Red, normal.Red * 3);
+    EXPECT_GE(zoomed.Green, normal.Green * 3);
 }
 
 } // namespace
