@@ -81,13 +81,9 @@ void TStreamSink::Add(std::string_view text) {
         Fail();
     }
     const bool ascii = IsAscii(text);
-    const std::size_t most = (ascii ? 1 : 3) * text.size() + 1;
-    if (most > kCapacity - Used) {
-        Flush();
-        if (most > kCapacity) {
-            AddLong(text);
-            return;
-        }
+    if (!Fits((ascii ? 1 : 3) * text.size() + 1)) {
+        AddLong(text);
+        return;
     }
     char* out = Buffer.get() + Used;
     if (ascii) {
@@ -98,6 +94,13 @@ void TStreamSink::Add(std::string_view text) {
     }
     *out++ = '\n';
     Used = static_cast<std::size_t>(out - Buffer.get());
+}
+
+bool TStreamSink::Fits(std::size_t size) {
+    if (size > kCapacity - Used) {
+        Flush();
+    }
+    return size <= kCapacity;
 }
 
 void TStreamSink::AddLong(std::string_view text) {

@@ -47,6 +47,9 @@ public:
 
 private:
     void Write(const char* data, std::size_t size);
+    // Makes room for `size` bytes, flushing when needed; false when the
+    // buffer cannot hold them at all.
+    bool Fits(std::size_t size);
     void AddLong(std::string_view text);
     [[noreturn]] void Fail();
 

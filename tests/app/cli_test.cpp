@@ -185,6 +185,33 @@ TEST(Cli, AnAnswerLineTooLongForANumberReadsAsZero) {
               std::string::npos);
 }
 
+// The output buffer holds 64 KiB: lines longer than that, lines that grow
+// when converted to UTF-8 and lines across the buffer's end all arrive whole.
+TEST(Cli, LongAndNonAsciiLinesReachTheOutputWhole) {
+    TempDir dir;
+    std::string program;
+    std::string expected;
+    auto print = [&](const std::string& cp1252, const std::string& utf8) {
+        program += "print " + cp1252 + "\n";
+        expected += utf8 + "\n";
+    };
+    for (int i = 0; i < 3000; ++i) {
+        print("Zeile " + std::to_string(i), "Zeile " + std::to_string(i));
+        print("\xE4\x80" + std::to_string(i), "\u00E4\u20AC" + std::to_string(i));
+    }
+    std::string longCp1252, longUtf8;
+    for (int i = 0; i < 30000; ++i) {
+        longCp1252 += "\x80";
+        longUtf8 += "\u20AC";
+    }
+    print(longCp1252, longUtf8);
+    print(std::string(70000, 'x'), std::string(70000, 'x'));
+    print("Ende", "Ende");
+    const Result r = Cli({"run", dir.Write("lang.txt", program + "end.\n")});
+    EXPECT_EQ(r.code, kOk) << r.err;
+    EXPECT_TRUE(r.out == expected + "--- Programmende ---\n\n\n") << r.out.size();
+}
+
 // n equal labels give n(n-1)/2 messages; the runner writes the first
 // kMessageLimit of them and one line for the rest, quickly (the ctest
 // TIMEOUT of this binary guards the time).

@@ -219,8 +219,9 @@ void TMainWindow::LoadSyntax(const QString& syntaxFile) {
         FStatus->ShowSyntaxSource(FromCp1252(SyntaxFileNote(path)));
         FSyntax->StackSize = kDefaultStackSize;
         TErrorBox::Show(
-            this, FromCp1252(e.what()) + Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.")
-                                             .arg(FSyntax->StackSize));
+            this,
+            FromCp1252(e.what()) +
+                Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.").arg(FSyntax->StackSize));
     } catch (const std::exception& e) {
         FSyntax->LoadDefaults();
         FStatus->ShowSyntaxSource(Utf8("Befehlssatz: eingebaute Standardwerte (%1 nicht lesbar)")
