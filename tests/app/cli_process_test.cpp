@@ -95,21 +95,43 @@ TEST(CliProcess, AClosedPipeWithTheDefaultSignalEndsTheRunBySigpipe) {
 // code 5, for test as for run, not an abort.
 TEST(CliProcess, MemoryRunningOutEndsTestWithFive) {
     TempDir dir;
-    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n");
     const std::string program = dir.Write("p.txt", "end.\n");
-    ChildSetup setup;
-    setup.Args = {kCli, "test", "--jobs", "256", "--format", "csv", tests};
+    std::string manyCases;
+    for (int i = 0; i < 1000000; ++i) {
+        manyCases +=
+            "[Fall: " + std::to_string(i) + "]\nAusgabe: " + std::to_string(i) + "\nAkku: 1\n";
+    }
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        rlim_t addressSpace;
+        const char* message;
+    };
+    std::vector<std::string> threads = {"--jobs", "256",
+                                        dir.Write("t.test", "[Fall: a]\nAkku: 0\n")};
     // 256 threads need more address space than the limit leaves.
     for (int i = 0; i < 256; ++i) {
-        setup.Args.push_back(program);
+        threads.push_back(program);
     }
-    setup.Output = ChildOutput::Captured;
-    setup.AddressSpace = rlim_t{1} << 30;
-    const ChildResult r = RunChild(setup);
-    EXPECT_EQ(r.Signal, 0);
-    EXPECT_EQ(r.ExitCode, 5) << r.Err;
-    EXPECT_EQ(r.Err, "quarnel32-cli: Unerwarteter Fehler, Abbruch: Die Ressource ist "
-                     "vor\u00FCbergehend nicht verf\u00FCgbar.\n");
+    const Case cases[] = {
+        {"threads", threads, rlim_t{1} << 30,
+         "quarnel32-cli: Unerwarteter Fehler, Abbruch: Die Ressource ist vor\u00FCbergehend "
+         "nicht verf\u00FCgbar.\n"},
+        {"test file",
+         {dir.Write("gross.test", manyCases), program},
+         rlim_t{128} << 20,
+         "quarnel32-cli: Der Speicher reicht nicht aus. Abbruch.\n"},
+    };
+    for (const Case& c : cases) {
+        ChildSetup setup;
+        setup.Args = {kCli, "test", "--format", "csv"};
+        setup.Args.insert(setup.Args.end(), c.args.begin(), c.args.end());
+        setup.AddressSpace = c.addressSpace;
+        const ChildResult r = RunChild(setup);
+        EXPECT_EQ(r.Signal, 0) << c.name;
+        EXPECT_EQ(r.ExitCode, 5) << c.name << ": " << r.Err;
+        EXPECT_EQ(r.Err, c.message) << c.name;
+    }
 }
 
 // An answer line without end (a file of zero bytes given as input) is read
