@@ -46,7 +46,7 @@ std::string NotARegularFile(fs::file_type type) {
     std::string kind;
     switch (type) {
     case fs::file_type::fifo:
-        kind = "eine benannte Pipe";
+        kind = "eine Pipe";
         break;
     case fs::file_type::character:
     case fs::file_type::block:

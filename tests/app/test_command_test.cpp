@@ -160,7 +160,7 @@ TEST(TestCommand, ASubmissionThatIsNoRegularFileFailsOnlyItsRow) {
         std::string reason;
     };
     const Case cases[] = {
-        {fifo, "Sie ist keine gew\u00F6hnliche Datei, sondern eine benannte Pipe."},
+        {fifo, "Sie ist keine gew\u00F6hnliche Datei, sondern eine Pipe."},
         {folder, "Das ist ein Ordner."},
         {"/dev/null", "Sie ist keine gew\u00F6hnliche Datei, sondern ein Ger\u00E4t."},
     };

@@ -65,7 +65,7 @@ TEST(ReadFile, WhatIsNoRegularFileIsRefusedWithoutOpeningIt) {
         std::string reason;
     };
     const Case cases[] = {
-        {fifo, "Sie ist keine gew\xF6hnliche Datei, sondern eine benannte Pipe."},
+        {fifo, "Sie ist keine gew\xF6hnliche Datei, sondern eine Pipe."},
         {folder, "Das ist ein Ordner."},
         {"/dev/null", "Sie ist keine gew\xF6hnliche Datei, sondern ein Ger\xE4t."},
         {"/dev/zero", "Sie ist keine gew\xF6hnliche Datei, sondern ein Ger\xE4t."},
