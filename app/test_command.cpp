@@ -180,6 +180,7 @@ int Grade(const TTestOptions& options, std::ostream& out) {
 
     const auto report = MakeGradeReport(options.Format, out);
     report->Begin(options.TestFile, tests);
+    CheckWritten(out);
     TGradingQueue queue(options, syntax, tests);
     const unsigned workers =
         std::min<unsigned>(options.Jobs, static_cast<unsigned>(options.Programs.size()));
@@ -194,7 +195,7 @@ int Grade(const TTestOptions& options, std::ostream& out) {
         const TSubmissionResult result = queue.Take(i);
         totals.Count(result);
         report->Program(options.Programs[i], result);
-        // A grade book that cannot be written ends the grading at once.
+        // A report that cannot be written ends the grading at once.
         CheckWritten(out);
     }
     report->End(totals);
