@@ -27,7 +27,11 @@ struct ChildSetup {
     std::vector<std::string> Args; // Args[0] is the executable's path
     ChildOutput Output = ChildOutput::Captured;
     std::string Input = "/dev/null"; // a file for standard input
-    bool IgnoreSigpipe = false;      // as services and some CI runners start programs
+    // Fed through a pipe instead of the file, all at once with the reading of
+    // the outputs, so that no pipe can fill up; the input ends after it.
+    std::optional<std::string> InputText;
+    std::string Folder;         // where the child starts; empty: here
+    bool IgnoreSigpipe = false; // as services and some CI runners start programs
     std::optional<rlim_t> AddressSpace;
     std::vector<std::pair<std::string, std::string>> Environment;
 };
@@ -40,13 +44,17 @@ struct ChildResult {
 };
 
 inline ChildResult RunChild(const ChildSetup& setup) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
         throw std::runtime_error("pipe failed");
     }
     if (setup.Output == ChildOutput::PipeNobodyReads) {
         close(out[0]);
         out[0] = -1;
+    }
+    if (!setup.InputText) {
+        close(in[1]);
+        in[1] = -1;
     }
     const pid_t pid = fork();
     if (pid < 0) {
@@ -54,8 +62,7 @@ inline ChildResult RunChild(const ChildSetup& setup) {
     }
     if (pid == 0) {
         std::signal(SIGPIPE, setup.IgnoreSigpipe ? SIG_IGN : SIG_DFL);
-        const int in = open(setup.Input.c_str(), O_RDONLY);
-        dup2(in, 0);
+        dup2(setup.InputText ? in[0] : open(setup.Input.c_str(), O_RDONLY), 0);
         dup2(err[1], 2);
         switch (setup.Output) {
         case ChildOutput::Captured:
@@ -86,34 +93,61 @@ inline ChildResult RunChild(const ChildSetup& setup) {
             args.push_back(const_cast<char*>(arg.c_str()));
         }
         args.push_back(nullptr);
-        execv(args[0], args.data());
+        if (setup.Folder.empty() || chdir(setup.Folder.c_str()) == 0) {
+            execv(args[0], args.data());
+        }
         std::perror("cannot start the child");
         _exit(127);
     }
+    close(in[0]);
     close(out[1]);
     close(err[1]);
+    // A child that stops reading its input must not end this process.
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
     ChildResult result;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.Out, &result.Err};
-    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        if (poll(fds, 2, -1) < 0) {
+    const std::string input = setup.InputText.value_or("");
+    std::size_t written = 0;
+    pollfd fds[3] = {{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[3] = {nullptr, &result.Out, &result.Err};
+    auto finish = [&](int i) {
+        if (fds[i].fd >= 0) {
+            close(fds[i].fd);
+        }
+        fds[i].fd = -1;
+    };
+    if (input.empty()) {
+        finish(0);
+    }
+    while (fds[0].fd >= 0 || fds[1].fd >= 0 || fds[2].fd >= 0) {
+        if (poll(fds, 3, -1) < 0) {
             continue; // interrupted
         }
-        for (int i = 0; i < 2; ++i) {
+        if (fds[0].fd >= 0 && fds[0].revents != 0) {
+            const ssize_t n = write(fds[0].fd, input.data() + written, input.size() - written);
+            written += n > 0 ? static_cast<std::size_t>(n) : 0;
+            if (n <= 0 || written == input.size()) {
+                finish(0); // done, or the child stopped reading
+            }
+        }
+        for (int i = 1; i < 3; ++i) {
             if (fds[i].fd >= 0 && fds[i].revents != 0) {
                 char buffer[4096];
                 const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
                 if (n > 0) {
                     sinks[i]->append(buffer, static_cast<std::size_t>(n));
                 } else {
-                    close(fds[i].fd);
-                    fds[i].fd = -1;
+                    finish(i);
                 }
             }
         }
     }
+    sigaction(SIGPIPE, &before, nullptr);
     int status = 0;
-    waitpid(pid, &status, 0);
+    while (waitpid(pid, &status, 0) < 0) {
+    }
     if (WIFEXITED(status)) {
         result.ExitCode = WEXITSTATUS(status);
     } else if (WIFSIGNALED(status)) {
