@@ -14,9 +14,10 @@
 namespace {
 
 // A standard descriptor the caller closed (`>&-`) would be handed to the
-// next file opened, and the output would go into a submission. Held by
-// /dev/null opened for reading, it stays what it was: reading finds the end,
-// writing fails, and a failed write is reported.
+// next file opened, a program or a submission, and writes meant for the
+// output would go to that file. Held by /dev/null opened for reading, it
+// stays what it was: reading finds the end, writing fails, and a failed
+// write is reported.
 void HoldClosedStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
