@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include "answer_line.h"
 #include "executable_dir.h"
 #include "file_io.h"
 #include "line_text.h"
@@ -7,16 +8,17 @@
 #include "number_syntax.h"
 #include "quarnel_checker.h"
 #include "quarnel_interpreter.h"
+#include "stream_sink.h"
 #include "syntax.h"
-#include "syntax_file_location.h"
+#include "syntax_loader.h"
 #include "test_command.h"
 #include "text1252.h"
 
-#include <algorithm>
 #include <istream>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace quarnel::cli {
 
@@ -32,46 +34,6 @@ constexpr const char* kUsageText =
     "  quarnel32-cli test      [--syntax DATEI] [--jobs N] [--format text|csv|json|junit]\n"
     "                          TESTDATEI PROGRAMM...\n"
     "  quarnel32-cli --help | --version\n";
-
-// Writes Windows-1252 lines to a UTF-8 stream, each ending in "\n". Lines
-// are gathered in a buffer, so a long run streams at a steady memory size.
-class TStreamSink : public TLineSink {
-public:
-    explicit TStreamSink(std::ostream& stream) : Stream(stream) { Buffer.reserve(kFlushAt + 4096); }
-    // A write that fails has already thrown from Add or Flush; unwinding
-    // from it must not throw a second time.
-    ~TStreamSink() override {
-        try {
-            Flush();
-        } catch (...) {
-        }
-    }
-
-    void Add(std::string_view text) override {
-        const bool ascii = std::all_of(text.begin(), text.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii) {
-            Buffer.append(text);
-        } else {
-            Buffer += Cp1252ToUtf8(text);
-        }
-        Buffer.push_back('\n');
-        if (Buffer.size() >= kFlushAt) {
-            Flush();
-        }
-    }
-
-    void Flush() {
-        Stream.write(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
-        Stream.flush();
-        Buffer.clear();
-    }
-
-private:
-    static constexpr std::size_t kFlushAt = 64 * 1024;
-    std::ostream& Stream;
-    std::string Buffer;
-};
 
 struct Options {
     std::string Command;
@@ -118,23 +80,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-// Returns the file that was looked up and read, or an empty text when none
-// was found (built-in defaults) or the file was named with --syntax.
+// Returns the file that was read, empty for the built-in defaults.
 std::string LoadSyntax(const Options& options, TSyntax& syntax) {
-    if (options.SyntaxFile) {
-        // A syntax file named on purpose must exist: a mistyped name would
-        // otherwise grade with the built-in mnemonics without a word.
-        RequireExistingFile(*options.SyntaxFile);
-        syntax.LoadFromFile(*options.SyntaxFile);
-        return {};
-    }
-    const std::string file = FindSyntaxFile(SyntaxSearchPlaces(ExecutableDir()));
-    if (file.empty()) {
-        syntax.LoadDefaults();
-    } else {
-        syntax.LoadFromFile(file);
-    }
-    return file;
+    return LoadSyntax(syntax, options.SyntaxFile, SyntaxSearchPlaces(ExecutableDir()));
 }
 
 TTextLineList ReadProgram(const Options& options) {
@@ -157,9 +105,6 @@ int Check(const Options& options, std::ostream& out) {
     return passed ? kOk : kFailed;
 }
 
-constexpr const char* kOutOfMemory = "Der Speicher reicht nicht aus. Abbruch.";
-constexpr const char* kUnexpected = "Unerwarteter Fehler, Abbruch: ";
-
 constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
 
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -171,7 +116,9 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     TQuarnelInterpreter interpreter(nullptr, syntax);
     {
         TStreamSink messages(err);
-        if (!RunSyntaxTest(program, syntax, messages, kMessageLimit)) {
+        const bool passed = RunSyntaxTest(program, syntax, messages, kMessageLimit);
+        messages.Flush();
+        if (!passed) {
             return kFailed;
         }
     }
@@ -179,18 +126,20 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     TStreamSink console(out);
     interpreter.OnReadInt = [&](TQuarnelInterpreter&, std::int32_t& value) {
         console.Flush(); // what was written so far belongs before the answer
-        std::string line;
-        if (!std::getline(in, line)) {
+        const std::optional<TAnswerLine> line = ReadAnswerLine(in);
+        if (!line) {
             console.Add(kPrompt);
             value = 0;
             return;
         }
-        const std::string typed = Trim(line);
+        const std::string typed = Trim(line->Text);
         // The terminal speaks UTF-8; bytes that are not UTF-8 are taken as
         // they are.
         const std::string text = Utf8ToCp1252(typed).value_or(typed);
         console.Add(kPrompt + text);
-        value = ParseNumber(text).value_or(0);
+        // Too long for a number: what is shown is only its beginning, which
+        // might read as one.
+        value = line->TooLong ? 0 : ParseNumber(text).value_or(0);
     };
     std::int64_t steps = 0;
     bool limitReached = false;
@@ -209,6 +158,9 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     };
     interpreter.SetSource(program);
     interpreter.Execute(console);
+    // A failed write ends the run as a failed command would; it is told as
+    // what it is.
+    console.Flush();
     switch (interpreter.GetEndReason()) {
     case TQuarnelInterpreter::TEndReason::Failure:
         return kRunError;
@@ -239,10 +191,8 @@ int Mnemonics(const Options& options, std::ostream& out, std::ostream& err) {
     return kOk;
 }
 
-} // namespace
-
-int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-         std::ostream& err) {
+int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kVersion << " - Befehlszeilen-Werkzeug\n\n" << kUsageText;
         return kOk;
@@ -254,18 +204,30 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
     if (IsTestCommand(args)) {
         return RunTestCommand(args, out, err);
     }
+    const Options options = ParseOptions(args);
+    if (options.Command == "mnemonics") {
+        return Mnemonics(options, out, err);
+    }
+    if (options.Command == "check") {
+        return Check(options, out);
+    }
+    if (options.Command == "run") {
+        return Run(options, in, out, err);
+    }
+    throw UsageError("Unbekannter Befehl: " + options.Command);
+}
+
+constexpr const char* kOutOfMemory = "Der Speicher reicht nicht aus. Abbruch.";
+constexpr const char* kUnexpected = "Unerwarteter Fehler, Abbruch: ";
+
+} // namespace
+
+int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+         std::ostream& err) {
     try {
-        const Options options = ParseOptions(args);
-        if (options.Command == "mnemonics") {
-            return Mnemonics(options, out, err);
-        }
-        if (options.Command == "check") {
-            return Check(options, out);
-        }
-        if (options.Command == "run") {
-            return Run(options, in, out, err);
-        }
-        throw UsageError("Unbekannter Befehl: " + options.Command);
+        const int code = Dispatch(args, in, out, err);
+        CheckWritten(out);
+        return code;
     } catch (const UsageError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << "\n" << kUsageText;
         return kUsage;
@@ -274,11 +236,24 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.Before()) << e.Path() << Cp1252ToUtf8(e.After())
             << '\n';
         return kUsage;
+    } catch (const TSyntaxValueError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+        return kUsage;
     } catch (const TStackSizeError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
         return kUsage;
+    } catch (const TWriteError& e) {
+        err << "quarnel32-cli: "
+            << (&e.Stream() == &err ? "Die Fehlerausgabe" : "Die Standardausgabe")
+            << " kann nicht geschrieben werden: " << Cp1252ToUtf8(SystemReason(e.Error())) << '\n';
+        return kWriteError;
     } catch (const std::bad_alloc&) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(kOutOfMemory) << '\n';
+        return kInternal;
+    } catch (const std::system_error& e) {
+        // Such as a thread that cannot be made: the system's reason, in German.
+        err << "quarnel32-cli: " << Cp1252ToUtf8(kUnexpected)
+            << Cp1252ToUtf8(SystemReason(e.code().value())) << '\n';
         return kInternal;
     } catch (const std::exception& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(kUnexpected) << Cp1252ToUtf8(e.what()) << '\n';

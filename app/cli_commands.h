@@ -10,11 +10,12 @@ namespace quarnel::cli {
 // Exit codes of the runner; graders rely on them.
 enum ExitCode : int {
     kOk = 0,
-    kFailed = 1,    // the syntax test failed
-    kUsage = 2,     // bad arguments or an unreadable file
-    kRunError = 3,  // a command failed during the run
-    kStepLimit = 4, // --max-steps stopped the run
-    kInternal = 5,  // an unexpected failure inside the runner (out of memory, ...)
+    kFailed = 1,     // the syntax test failed
+    kUsage = 2,      // bad arguments or an unreadable file
+    kRunError = 3,   // a command failed during the run
+    kStepLimit = 4,  // --max-steps stopped the run
+    kInternal = 5,   // an unexpected failure inside the runner (out of memory, ...)
+    kWriteError = 6, // standard output or standard error could not be written
 };
 
 // The syntax test writes at most this many messages, then one line saying

@@ -6,8 +6,39 @@ namespace quarnel::cli {
 
 namespace {
 
+// What the report shows comes from the students' files, binary ones
+// included. A terminal would obey their control characters (ESC starts a
+// command that can clear the screen or retitle the window, and so does the
+// C1 control U+009B), so they are shown as \x1B and the like. TAB stays.
+std::string Shown(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        unsigned code = 0x100; // none
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            code = byte;
+        } else if (byte == 0xC2 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                code = next;
+                ++i;
+            }
+        }
+        if (code == 0x100) {
+            out.push_back(static_cast<char>(byte));
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out.push_back(kHex[code >> 4]);
+        out.push_back(kHex[code & 0xF]);
+    }
+    return out;
+}
+
 std::string Utf8(std::string_view cp1252) {
-    return Cp1252ToUtf8(cp1252);
+    return Shown(Cp1252ToUtf8(cp1252));
 }
 
 std::string CountOf(long passed, long total, const char* one, const char* many) {
@@ -22,7 +53,7 @@ public:
     void Begin(const std::string&, const TTestFile& tests) override { Tests = &tests; }
 
     void Program(const std::string& program, const TSubmissionResult& result) override {
-        const std::string name = PathUtf8(program);
+        const std::string name = Shown(PathUtf8(program));
         Out << "== " << name << '\n';
         if (result.Status == TSubmissionResult::TStatus::Graded) {
             for (std::size_t i = 0; i < result.Cases.size(); ++i) {
@@ -75,7 +106,7 @@ public:
     }
 
     void Program(const std::string& program, const TSubmissionResult& result) override {
-        Out << Field(PathUtf8(program)) << ';' << result.PassedCount() << ';'
+        Out << Field(Shown(PathUtf8(program))) << ';' << result.PassedCount() << ';'
             << result.Cases.size();
         for (const TCaseResult& c : result.Cases) {
             Out << ';' << (c.Passed ? '1' : '0');

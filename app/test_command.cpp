@@ -5,14 +5,16 @@
 #include "file_io.h"
 #include "grade_report.h"
 #include "number_syntax.h"
-#include "quarnel_interpreter.h"
+#include "stream_sink.h"
 #include "submission.h"
 #include "syntax.h"
+#include "syntax_loader.h"
 #include "text1252.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -103,11 +105,20 @@ public:
             }
             {
                 std::unique_lock lock(Mutex);
-                Changed.wait(lock, [&] { return index < Reported + Window; });
+                Changed.wait(lock, [&] { return index < Reported + Window || Stopped; });
+                if (Stopped) {
+                    return;
+                }
             }
-            TSubmissionResult result = GradeSubmission(Options.Programs[index], Syntax, Tests);
+            TGraded graded;
+            try {
+                graded.Result = GradeSubmission(Options.Programs[index], Syntax, Tests);
+            } catch (...) {
+                // Told by the report's thread, as if it had happened there.
+                graded.Failure = std::current_exception();
+            }
             std::lock_guard lock(Mutex);
-            Done.emplace(index, std::move(result));
+            Done.emplace(index, std::move(graded));
             Changed.notify_all();
         }
     }
@@ -115,11 +126,21 @@ public:
     TSubmissionResult Take(std::size_t index) {
         std::unique_lock lock(Mutex);
         Changed.wait(lock, [&] { return Done.contains(index); });
-        TSubmissionResult result = std::move(Done.at(index));
+        TGraded graded = std::move(Done.at(index));
         Done.erase(index);
         Reported = index + 1;
         Changed.notify_all();
-        return result;
+        if (graded.Failure) {
+            std::rethrow_exception(graded.Failure);
+        }
+        return std::move(graded.Result);
+    }
+
+    // The workers end after the program at hand instead of grading the rest.
+    void Stop() {
+        std::lock_guard lock(Mutex);
+        Stopped = true;
+        Changed.notify_all();
     }
 
 private:
@@ -130,28 +151,42 @@ private:
     std::atomic<std::size_t> Next = 0;
     std::mutex Mutex;
     std::condition_variable Changed;
-    std::map<std::size_t, TSubmissionResult> Done;
+    struct TGraded {
+        TSubmissionResult Result;
+        std::exception_ptr Failure;
+    };
+    std::map<std::size_t, TGraded> Done;
     std::size_t Reported = 0;
+    bool Stopped = false;
+};
+
+// The report stopped early (an error, an exception): the workers must not
+// go on with a class nobody reads.
+class TStopOnLeave {
+public:
+    explicit TStopOnLeave(TGradingQueue& queue) : Queue(queue) {}
+    ~TStopOnLeave() { Queue.Stop(); }
+
+private:
+    TGradingQueue& Queue;
 };
 
 int Grade(const TTestOptions& options, std::ostream& out) {
     TSyntax syntax;
-    if (options.SyntaxFile) {
-        RequireExistingFile(*options.SyntaxFile);
-        syntax.LoadFromFile(*options.SyntaxFile);
-    } else {
-        syntax.LoadFromFile(ExecutableDir() + "Syntax.ini");
-    }
-    // An impossible stack size is the teacher's set-up, not a failed program.
-    TQuarnelInterpreter probe(nullptr, syntax);
+    // Also refuses an impossible stack size: the teacher's set-up, not a
+    // failed program.
+    LoadSyntax(syntax, options.SyntaxFile, SyntaxSearchPlaces(ExecutableDir()));
     const TTestFile tests = ReadTestFile(options.TestFile);
 
     const auto report = MakeGradeReport(options.Format, out);
     report->Begin(options.TestFile, tests);
+    CheckWritten(out);
     TGradingQueue queue(options, syntax, tests);
     const unsigned workers =
         std::min<unsigned>(options.Jobs, static_cast<unsigned>(options.Programs.size()));
     std::vector<std::jthread> threads;
+    // Left before the threads are joined, whichever way Grade is left.
+    const TStopOnLeave stopOnLeave(queue);
     for (unsigned i = 0; i < workers; ++i) {
         threads.emplace_back([&queue] { queue.Work(); });
     }
@@ -160,6 +195,8 @@ int Grade(const TTestOptions& options, std::ostream& out) {
         const TSubmissionResult result = queue.Take(i);
         totals.Count(result);
         report->Program(options.Programs[i], result);
+        // A report that cannot be written ends the grading at once.
+        CheckWritten(out);
     }
     report->End(totals);
     return totals.ProgramsPassed == totals.Programs ? kOk : kFailed;
@@ -184,10 +221,6 @@ int RunTestCommand(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const TTestUsageError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << '\n' << kTestUsage;
     } catch (const TTestFileError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
-    } catch (const TFileError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
-    } catch (const TStackSizeError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
     }
     return kUsage;

@@ -1,10 +1,10 @@
 #include "file_io.h"
 
+#include "system_reason.h"
 #include "text1252.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -35,11 +35,30 @@ std::string ShownName(const std::string& path) {
     return Utf8ToCp1252(path).value_or(path);
 }
 
-constexpr const char* kBeforeName = "Die Datei \"";
+constexpr const char* kBeforeName = "Die Datei \x84";
 
 std::string AfterName(bool writing, const std::string& reason) {
-    return std::string("\" kann nicht ") + (writing ? "geschrieben" : "gelesen") +
+    return std::string("\x93 kann nicht ") + (writing ? "geschrieben" : "gelesen") +
            " werden: " + reason;
+}
+
+std::string NotARegularFile(fs::file_type type) {
+    std::string kind;
+    switch (type) {
+    case fs::file_type::fifo:
+        kind = "eine Pipe";
+        break;
+    case fs::file_type::character:
+    case fs::file_type::block:
+        kind = "ein Ger\xE4t";
+        break;
+    case fs::file_type::socket:
+        kind = "ein Socket";
+        break;
+    default:
+        break;
+    }
+    return "Sie ist keine gew\xF6hnliche Datei" + (kind.empty() ? "" : ", sondern " + kind) + ".";
 }
 
 } // namespace
@@ -47,11 +66,6 @@ std::string AfterName(bool writing, const std::string& reason) {
 TFileError::TFileError(const std::string& path, bool writing, const std::string& reason)
     : std::runtime_error(std::string(kBeforeName) + ShownName(path) + AfterName(writing, reason)),
       FBefore(kBeforeName), FPath(path), FAfter(AfterName(writing, reason)) {}
-
-std::string SystemReason(int error) {
-    const char* text = std::strerror(error);
-    return Utf8ToCp1252(text).value_or(text);
-}
 
 std::optional<std::string> ReadFileIfExists(const std::string& path) {
     std::error_code ec;
@@ -64,6 +78,12 @@ std::optional<std::string> ReadFileIfExists(const std::string& path) {
     }
     if (status.type() == fs::file_type::directory) {
         FailReading(path, SystemReason(EISDIR));
+    }
+    // Only a file on disk is read. A named pipe would block the open until
+    // some writer comes (a whole class's grading waiting on one submission),
+    // and a device or a socket is no program either.
+    if (status.type() != fs::file_type::regular) {
+        FailReading(path, NotARegularFile(status.type()));
     }
     errno = 0;
     FilePtr file(std::fopen(path.c_str(), "rb"));

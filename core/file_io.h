@@ -2,6 +2,8 @@
 // Whole-file reading and writing with German error texts (Windows-1252) that
 // name the file and the system's reason.
 
+#include "system_reason.h"
+
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -29,16 +31,15 @@ private:
     std::string FAfter;
 };
 
-// The system's text for an errno value, Windows-1252.
-std::string SystemReason(int error);
-
 // Program and syntax files are small; anything bigger is refused before it
 // can exhaust the memory, whatever it is (a huge file, /dev/zero, a pipe).
 inline constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 // The whole file as bytes; nothing when no file of that name exists. A file
-// that exists but cannot be read (a folder, no permission, a read error, more
-// than kMaxFileBytes) throws TFileError.
+// that exists but cannot be read (no permission, a read error, more than
+// kMaxFileBytes) throws TFileError, and so does everything that is not a
+// regular file (a folder, a named pipe, a device such as /dev/zero, a
+// socket): it is refused at once, without being opened.
 std::optional<std::string> ReadFileIfExists(const std::string& path);
 
 // As above, but a missing file is an error too.

@@ -42,6 +42,14 @@ std::string Join(const std::string& dir, const char* name) {
     return dir + '/' + name;
 }
 
+// A folder on the way that the user may not enter hides whether the file is
+// there at all (a config folder on a shared machine that belongs to
+// someone else): the file is not the user's, so the next place counts.
+bool CannotBeSeen(const std::error_code& ec) {
+    return ec == std::errc::permission_denied || ec == std::errc::not_a_directory ||
+           ec == std::errc::no_such_file_or_directory;
+}
+
 } // namespace
 
 TSyntaxSearchPlaces SyntaxSearchPlaces(const std::string& executableDir) {
@@ -64,7 +72,7 @@ std::vector<std::string> SyntaxFileCandidates(const TSyntaxSearchPlaces& places)
 std::string FindSyntaxFile(const TSyntaxSearchPlaces& places) {
     for (const std::string& candidate : SyntaxFileCandidates(places)) {
         std::error_code ec;
-        if (fs::status(candidate, ec).type() != fs::file_type::not_found) {
+        if (fs::status(candidate, ec).type() != fs::file_type::not_found && !CannotBeSeen(ec)) {
             return candidate;
         }
     }

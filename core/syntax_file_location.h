@@ -25,7 +25,9 @@ std::vector<std::string> SyntaxFileCandidates(const TSyntaxSearchPlaces& places)
 
 // The first candidate that exists, or an empty text for the built-in defaults.
 // A file that exists but cannot be read is still chosen, so reading it
-// reports the problem instead of silently passing it over.
+// reports the problem instead of silently passing it over; one that cannot
+// even be looked at (a folder on its path the user may not enter) is passed
+// over like a missing one.
 std::string FindSyntaxFile(const TSyntaxSearchPlaces& places);
 
 // One line for the user that names the file in effect (Windows-1252).

@@ -1,7 +1,10 @@
+#include "answer_line.h"
 #include "cli_call.h"
 #include "cli_commands.h"
 #include "default_mnemonic_list.h"
+#include "quarnel_stack.h"
 #include "scoped_environment.h"
+#include "syntax_loader.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +82,7 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
     TempDir dir;
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, "Es fehlt ein Befehl."},
@@ -93,17 +96,21 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         {{"check", "--max-steps", "5", "p.txt"}, "--max-steps gilt nur f\u00FCr run."},
         {{"run"}, "run braucht ein Programm."},
         {{"mnemonics", "--syntax", dir.File("vertippt.ini")},
-         "vertippt.ini\" kann nicht gelesen werden"},
-        {{"run", dir.File("fehlt.txt")}, "fehlt.txt\" kann nicht gelesen werden"},
-        {{"run", dir.File("\u03A9mega.txt")}, "/\u03A9mega.txt\" kann nicht gelesen werden"},
+         "vertippt.ini\u201C kann nicht gelesen werden"},
+        {{"run", dir.File("fehlt.txt")},
+         "Die Datei \u201E" + dir.File("fehlt.txt") +
+             "\u201C kann nicht gelesen werden: Datei oder Ordner nicht gefunden."},
+        {{"run", dir.File("\u03A9mega.txt")}, "/\u03A9mega.txt\u201C kann nicht gelesen werden"},
         {{"run", "--syntax", dir.Write("neg.ini", "[GeneralSettings]\nStackSize=-4\n"),
           dir.Write("p.txt", "end.")},
          "Die Stack-Gr\u00F6\u00DFe -4 ist ung\u00FCltig"},
-        // Endless or huge inputs are refused before they exhaust the memory.
+        // Endless inputs are refused before they are opened.
         {{"check", "/dev/zero"},
-         "Die Datei \"/dev/zero\" kann nicht gelesen werden: Sie ist gr\u00F6\u00DFer als 64 MiB."},
+         "Die Datei \u201E/dev/zero\u201C kann nicht gelesen werden: Sie "
+         "ist keine gew\u00F6hnliche Datei, sondern ein Ger\u00E4t."},
         {{"check", "--syntax", "/dev/zero", dir.Write("q.txt", "end.")},
-         "Die Datei \"/dev/zero\" kann nicht gelesen werden: Sie ist gr\u00F6\u00DFer als 64 MiB."},
+         "Die Datei \u201E/dev/zero\u201C kann nicht gelesen werden: Sie ist keine "
+         "gew\u00F6hnliche Datei, sondern ein Ger\u00E4t."},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.args);
@@ -111,6 +118,98 @@ TEST(Cli, UsageErrorsAndUnreadableFilesExitWithTwo) {
         EXPECT_EQ(r.out, "") << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// The syntax file is checked once, where it is loaded, so every command
+// refuses what run cannot work with.
+TEST(Cli, EveryCommandRefusesAStackSizeTheMachineCannotHave) {
+    TempDir dir;
+    const std::string program = dir.Write("p.txt", "end.\n");
+    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n");
+    struct Case {
+        const char* stackSize;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2147483647", "quarnel32-cli: Die Stack-Gr\u00F6\u00DFe 2147483647 ist zu gro\u00DF: "
+                       "erlaubt sind h\u00F6chstens 1048576 Zellen.\n"},
+        {"1048577", "quarnel32-cli: Die Stack-Gr\u00F6\u00DFe 1048577 ist zu gro\u00DF: "
+                    "erlaubt sind h\u00F6chstens 1048576 Zellen.\n"},
+        {"-1", "quarnel32-cli: Die Stack-Gr\u00F6\u00DFe -1 ist ung\u00FCltig: Sie darf nicht "
+               "negativ sein.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string ini =
+            dir.Write("s.ini", std::string("[GeneralSettings]\nStackSize=") + c.stackSize + "\n");
+        for (const std::vector<std::string>& args : {
+                 std::vector<std::string>{"check", "--syntax", ini, program},
+                 std::vector<std::string>{"run", "--syntax", ini, program},
+                 std::vector<std::string>{"test", "--syntax", ini, tests, program},
+                 std::vector<std::string>{"mnemonics", "--syntax", ini},
+             }) {
+            const Result r = Cli(args);
+            EXPECT_EQ(r.code, kUsage) << args[0] << " " << c.stackSize;
+            EXPECT_EQ(r.out, "") << args[0] << " " << c.stackSize;
+            EXPECT_EQ(r.err, c.message) << args[0];
+        }
+    }
+    // The largest stack there may be is accepted by all of them.
+    const std::string largest = dir.Write("s.ini", "[GeneralSettings]\nStackSize=1048576\n");
+    EXPECT_EQ(Cli({"check", "--syntax", largest, program}).code, kOk);
+    EXPECT_EQ(Cli({"run", "--syntax", largest, program}).code, kOk);
+    EXPECT_EQ(Cli({"test", "--syntax", largest, tests, program}).code, kOk);
+}
+
+// The loader's check and the machine's stack must not drift apart.
+TEST(Cli, TheLoaderRefusesWhatTheStackRefuses) {
+    static_assert(kStackSizeLimit == kMaxStackSize);
+    for (std::int32_t count : {-4, kMaxStackSize + 1, INT32_MAX}) {
+        EXPECT_EQ(StackSizeProblem(count), StackSizeError(count)) << count;
+    }
+}
+
+// A line too long for a number reads as 0, as a line that is no number does,
+// even when it would make one; only its beginning is kept and shown.
+TEST(Cli, AnAnswerLineTooLongForANumberReadsAsZero) {
+    TempDir dir;
+    const std::string program = dir.Write("lies.txt", "read 0\nwrit 0\nread 1\nwrit 1\nend.\n");
+    const std::string zeros(kMaxAnswerBytes, '0');
+    const Result r = Cli({"run", program}, zeros + "5\n 7\n");
+    EXPECT_EQ(r.code, kOk) << r.err;
+    EXPECT_EQ(r.out, "Bitte geben Sie eine Zahl ein: " + zeros +
+                         "\n1: writ 0\t<Stack[0]> = 0\n"
+                         "Bitte geben Sie eine Zahl ein: 7\n3: writ 1\t<Stack[1]> = 7\n"
+                         "--- Programmende ---\n\n\n");
+    // At the bound itself the line is still a number.
+    EXPECT_NE(Cli({"run", program}, zeros.substr(1) + "5\n").out.find("<Stack[0]> = 5\n"),
+              std::string::npos);
+}
+
+// The output buffer holds 64 KiB: lines longer than that, lines that grow
+// when converted to UTF-8 and lines across the buffer's end all arrive whole.
+TEST(Cli, LongAndNonAsciiLinesReachTheOutputWhole) {
+    TempDir dir;
+    std::string program;
+    std::string expected;
+    auto print = [&](const std::string& cp1252, const std::string& utf8) {
+        program += "print " + cp1252 + "\n";
+        expected += utf8 + "\n";
+    };
+    for (int i = 0; i < 3000; ++i) {
+        print("Zeile " + std::to_string(i), "Zeile " + std::to_string(i));
+        print("\xE4\x80" + std::to_string(i), "\u00E4\u20AC" + std::to_string(i));
+    }
+    std::string longCp1252, longUtf8;
+    for (int i = 0; i < 30000; ++i) {
+        longCp1252 += "\x80";
+        longUtf8 += "\u20AC";
+    }
+    print(longCp1252, longUtf8);
+    print(std::string(70000, 'x'), std::string(70000, 'x'));
+    print("Ende", "Ende");
+    const Result r = Cli({"run", dir.Write("lang.txt", program + "end.\n")});
+    EXPECT_EQ(r.code, kOk) << r.err;
+    EXPECT_TRUE(r.out == expected + "--- Programmende ---\n\n\n") << r.out.size();
 }
 
 // n equal labels give n(n-1)/2 messages; the runner writes the first

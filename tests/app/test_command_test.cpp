@@ -1,8 +1,13 @@
 #include "cli_call.h"
 #include "cli_commands.h"
+#include "scoped_environment.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
 
 namespace quarnel::cli {
 namespace {
@@ -85,7 +90,7 @@ TEST(TestCommand, UsageErrorsAndBadTestFilesExitWithTwoBeforeGrading) {
     const std::string good = dir.Write("gut.txt", kGood);
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"test"}, "test braucht eine Testdatei und mindestens ein Programm."},
@@ -95,11 +100,15 @@ TEST(TestCommand, UsageErrorsAndBadTestFilesExitWithTwoBeforeGrading) {
         {{"test", "--format", "xml", tests, good},
          "--format kennt text, csv, json und junit, nicht xml."},
         {{"test", "--max-steps", "5", tests, good}, "Unbekannte Option f\u00FCr test: --max-steps"},
-        {{"test", dir.File("fehlt.test"), good}, "fehlt.test\" kann nicht gelesen werden"},
+        {{"test", dir.File("fehlt.test"), good}, "fehlt.test\u201C kann nicht gelesen werden"},
         {{"test", dir.Write("kaputt.test", "[Fall: a]\nAusgabe 1\n"), good},
          "kaputt.test\u201C, Zeile 2: erwartet \u201E[Fall: Name]\u201C"},
         {{"test", "--syntax", dir.File("vertippt.ini"), tests, good},
-         "vertippt.ini\" kann nicht gelesen werden"},
+         "vertippt.ini\u201C kann nicht gelesen werden"},
+        // The name as the file system spells it, not taken for Windows-1252.
+        {{"test", dir.File("\u00FCbung.test"), good},
+         "Die Datei \u201E" + dir.File("\u00FCbung.test") +
+             "\u201C kann nicht gelesen werden: Datei oder Ordner nicht gefunden.\n"},
         {{"test", "--syntax", dir.Write("neg.ini", "[GeneralSettings]\nStackSize=-4\n"), tests,
           good},
          "Die Stack-Gr\u00F6\u00DFe -4 ist ung\u00FCltig"},
@@ -119,6 +128,72 @@ TEST(TestCommand, OptionsMayStandBeforeTheCommandAndSyntaxFilesAreUsed) {
     const std::string program = dir.Write("p.txt", "data 7\nstor 0\nhole 0\nend.\n");
     EXPECT_EQ(Cli({"--syntax", syntax, "test", tests, program}).code, kOk);
     EXPECT_EQ(Cli({"test", tests, program}).code, kFailed);
+}
+
+// The teacher's Syntax.ini is found where check and run find it, here in
+// the user's config folder (nothing lies beside the test binary).
+TEST(TestCommand, GradesWithTheSyntaxFileTheLookupFinds) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path / "quarnel32");
+    dir.Write("quarnel32/Syntax.ini", "[BasicOperators]\nLoad=hole\n");
+    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 7\n");
+    const std::string program = dir.Write("p.txt", "data 7\nstor 0\nhole 0\nend.\n");
+    test::ScopedEnvironment env;
+    env.Set("XDG_CONFIG_HOME", dir.Path.c_str());
+    const Result r = Cli({"test", "--format", "csv", tests, program});
+    EXPECT_EQ(r.code, kOk) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
+// What is not a regular file fails its own row at once; a named pipe used to
+// hold up the whole class.
+TEST(TestCommand, ASubmissionThatIsNoRegularFileFailsOnlyItsRow) {
+    TempDir dir;
+    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n");
+    const std::string good = dir.Write("gut.txt", "end.\n");
+    const std::string fifo = dir.File("pipe.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.File("ordner.txt");
+    std::filesystem::create_directory(folder);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {fifo, "Sie ist keine gew\u00F6hnliche Datei, sondern eine Pipe."},
+        {folder, "Das ist ein Ordner."},
+        {"/dev/null", "Sie ist keine gew\u00F6hnliche Datei, sondern ein Ger\u00E4t."},
+    };
+    for (const Case& c : cases) {
+        const Result csv = Cli({"test", "--format", "csv", tests, good, c.path, good});
+        EXPECT_EQ(csv.code, kFailed);
+        EXPECT_EQ(csv.out, "Programm;Bestanden;F\u00E4lle;a;Bemerkung\n" + good + ";1;1;1;\n" +
+                               c.path + ";0;1;0;Datei nicht lesbar\n" + good + ";1;1;1;\n");
+        const Result text = Cli({"test", tests, c.path});
+        EXPECT_NE(text.out.find("  Die Datei \u201E" + c.path +
+                                "\u201C kann nicht gelesen werden: " + c.reason + "\n"),
+                  std::string::npos)
+            << text.out;
+    }
+}
+
+// A binary submission's bytes reach the report through the checker's
+// messages; a terminal must not obey them.
+TEST(TestCommand, TheTextReportShowsControlCharactersEscaped) {
+    TempDir dir;
+    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n");
+    const std::string binary =
+        dir.Write("bin\x1B[2J.txt", std::string("a\x1B[2J\x07\x81\x9D\x7Fx\0y 1\nend.\n", 20));
+    const Result r = Cli({"test", tests, binary});
+    EXPECT_EQ(r.code, kFailed);
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\0'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\u0081"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("== " + dir.File("bin\\x1B[2J.txt") + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Fehler [Zeile: 0] a\\x1B[2J\\x07\\x81\\x9D\\x7Fx\\x00y ist keine "),
+              std::string::npos)
+        << r.out;
 }
 
 TEST(TestCommand, ParallelGradingGivesTheSameReportsAsSerial) {

@@ -95,29 +95,25 @@ TEST(ProgramFile, FilesAboveTheSizeLimitAreRefusedByName) {
     std::filesystem::resize_file(atLimit, kMaxFileBytes);
     std::filesystem::resize_file(aboveLimit, kMaxFileBytes + 1);
     EXPECT_EQ(ReadFileBytes(atLimit).size(), kMaxFileBytes);
-    for (const std::string& path : {aboveLimit, std::string("/dev/zero")}) {
-        try {
-            ReadProgramFile(path);
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const TFileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Die Datei \"" + path +
-                                                 "\" kann nicht gelesen werden: Sie ist gr\xF6\xDF"
-                                                 "er als 64 MiB.");
-        }
+    try {
+        ReadProgramFile(aboveLimit);
+        ADD_FAILURE() << "no error for " << aboveLimit;
+    } catch (const TFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Die Datei \x84" + aboveLimit +
+                                             "\x93 kann nicht gelesen werden: Sie ist gr\xF6\xDF"
+                                             "er als 64 MiB.");
     }
 }
 
 TEST(ProgramFile, MissingOrUnreadableFileGivesAMessageWithNameAndReason) {
     TempDir dir;
-    const char* missing = "Die Datei \"";
     try {
         ReadProgramFile(dir.File("fehlt.txt"));
         FAIL() << "no error";
     } catch (const TFileError& e) {
-        const std::string message = e.what();
-        EXPECT_EQ(message.rfind(missing, 0), 0u) << message;
-        EXPECT_NE(message.find("fehlt.txt\" kann nicht gelesen werden: "), std::string::npos)
-            << message;
+        EXPECT_EQ(std::string(e.what()),
+                  "Die Datei \x84" + dir.File("fehlt.txt") +
+                      "\x93 kann nicht gelesen werden: Datei oder Ordner nicht gefunden.");
     }
     std::filesystem::create_directory(dir.File("ordner.txt"));
     EXPECT_THROW(ReadProgramFile(dir.File("ordner.txt")), TFileError);

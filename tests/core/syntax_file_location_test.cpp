@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -88,6 +92,47 @@ TEST(SyntaxFileLocation, AFolderInTheWayIsChosenSoReadingReportsIt) {
     fs::create_directories(tree.File(kUser));
     tree.Create(kSystem);
     EXPECT_EQ(FindSyntaxFile(tree.Search), tree.File(kUser));
+}
+
+// A config folder the user may not enter (one that belongs to someone else
+// on a shared machine) hides nothing: the next place counts. Root enters
+// every folder, so the lookup runs in a child that has become "nobody".
+TEST(SyntaxFileLocation, AFolderTheUserMayNotEnterIsPassedOver) {
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() == 0 && !nobody) {
+        GTEST_SKIP() << "no user to run as instead of root";
+    }
+    Tree tree;
+    tree.Create(kUser);
+    tree.Create(kSystem);
+    fs::permissions(tree.Dir.Path, fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    fs::permissions(tree.Search.UserConfigDir, fs::perms::none);
+    int found[2];
+    ASSERT_EQ(pipe(found), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
+            _exit(1);
+        }
+        const std::string file = FindSyntaxFile(tree.Search);
+        _exit(write(found[1], file.data(), file.size()) == static_cast<ssize_t>(file.size()) ? 0
+                                                                                             : 1);
+    }
+    close(found[1]);
+    std::string file;
+    char buffer[512];
+    for (ssize_t n; (n = read(found[0], buffer, sizeof buffer)) > 0;) {
+        file.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(found[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(tree.Search.UserConfigDir, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(file, tree.File(kSystem));
 }
 
 TEST(SyntaxFileLocation, UserConfigFolderFromTheEnvironment) {

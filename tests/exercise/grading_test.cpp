@@ -142,7 +142,8 @@ TEST(Grading, AnUnreadableSubmissionFailsWithItsReason) {
     EXPECT_EQ(Cp1252ToUtf8(result.Cases.at(0).Message),
               "Fall \u201Ea\u201C: Programm nicht lesbar");
     ASSERT_EQ(result.Messages.size(), 1u);
-    EXPECT_NE(result.Messages[0].find("fehlt.txt\" kann nicht gelesen werden"), std::string::npos);
+    EXPECT_NE(result.Messages[0].find("fehlt.txt\x93 kann nicht gelesen werden"),
+              std::string::npos);
 }
 
 } // namespace

@@ -37,9 +37,7 @@
 // report count from 1. Exit code: 0 when everything matches, 1 on a mismatch,
 // 2 when the transcript or the arguments are wrong.
 
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "child_process.h"
 
 #include <algorithm>
 #include <csignal>
@@ -63,12 +61,6 @@ struct Transcript {
     int Exit = 0;
     std::vector<std::string> Out;
     std::vector<std::string> Err;
-};
-
-struct Outcome {
-    int Status = 0;
-    std::string Out;
-    std::string Err;
 };
 
 class TranscriptError : public std::runtime_error {
@@ -221,77 +213,15 @@ Transcript ReadTranscript(const fs::path& program) {
     return t;
 }
 
-// Runs the runner with the given arguments in the folder, feeds it the input
-// and collects both output streams, all at once so no pipe can fill up.
-Outcome Run(const std::vector<std::string>& argv, const fs::path& folder,
-            const std::string& input) {
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        throw std::runtime_error("fork failed");
-    }
-    if (pid == 0) {
-        std::signal(SIGPIPE, SIG_DFL);
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) {
-            close(fd);
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) {
-            args.push_back(const_cast<char*>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        if (chdir(folder.c_str()) == 0) {
-            execv(args[0], args.data());
-        }
-        perror("program_test: cannot start the runner");
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    Outcome outcome;
-    std::size_t written = 0;
-    pollfd fds[3] = {{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[3] = {nullptr, &outcome.Out, &outcome.Err};
-    auto finish = [&](int i) {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-    };
-    if (input.empty()) {
-        finish(0);
-    }
-    while (fds[0].fd >= 0 || fds[1].fd >= 0 || fds[2].fd >= 0) {
-        if (poll(fds, 3, -1) < 0) {
-            continue; // interrupted
-        }
-        if (fds[0].fd >= 0 && fds[0].revents != 0) {
-            const ssize_t n = write(fds[0].fd, input.data() + written, input.size() - written);
-            written += n > 0 ? static_cast<std::size_t>(n) : 0;
-            if (n <= 0 || written == input.size()) {
-                finish(0); // done, or the runner stopped reading
-            }
-        }
-        for (int i = 1; i < 3; ++i) {
-            if (fds[i].fd >= 0 && fds[i].revents != 0) {
-                char buffer[4096];
-                const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-                if (n > 0) {
-                    sinks[i]->append(buffer, static_cast<std::size_t>(n));
-                } else {
-                    finish(i);
-                }
-            }
-        }
-    }
-    while (waitpid(pid, &outcome.Status, 0) < 0) {
-    }
-    return outcome;
+// Runs the runner with the given arguments in the folder and feeds it the
+// input.
+quarnel::test::ChildResult Run(const std::vector<std::string>& argv, const fs::path& folder,
+                               const std::string& input) {
+    quarnel::test::ChildSetup setup;
+    setup.Args = argv;
+    setup.Folder = folder.string();
+    setup.InputText = input;
+    return quarnel::test::RunChild(setup);
 }
 
 // Compares a stream line by line and reports every differing line.
@@ -339,19 +269,18 @@ int Test(const fs::path& cli, const fs::path& program, const std::string& syntax
         argv.insert(argv.end(), {"--syntax", syntax});
     }
     argv.push_back(t.Program);
-    const Outcome outcome = Run(argv, program.parent_path(), t.Input);
+    const quarnel::test::ChildResult outcome = Run(argv, program.parent_path(), t.Input);
 
     bool ok = Compare("standard output", t.Out, outcome.Out);
     const bool errCompared = !t.Err.empty() || t.Args.front() == "check";
     if (errCompared) {
         ok = Compare("standard error", t.Err, outcome.Err) && ok;
     }
-    if (!WIFEXITED(outcome.Status)) {
-        std::cout << "the runner did not exit normally (status " << outcome.Status << ")\n";
+    if (outcome.Signal != 0) {
+        std::cout << "the runner was ended by signal " << outcome.Signal << "\n";
         ok = false;
-    } else if (WEXITSTATUS(outcome.Status) != t.Exit) {
-        std::cout << "exit code: expected " << t.Exit << ", actual " << WEXITSTATUS(outcome.Status)
-                  << '\n';
+    } else if (outcome.ExitCode != t.Exit) {
+        std::cout << "exit code: expected " << t.Exit << ", actual " << outcome.ExitCode << '\n';
         ok = false;
     }
     if (!ok && !errCompared) {

@@ -17,7 +17,7 @@
 #include "exercise/test_page.h"
 #include "instruction_set.h"
 #include "run/run_control.h"
-#include "syntax_file_location.h"
+#include "syntax_loader.h"
 #include "values/value_view.h"
 #include "window/edit_actions.h"
 #include "window/status_panels.h"
@@ -212,26 +212,22 @@ void TMainWindow::LoadSyntax(const QString& syntaxFile) {
         path = QFile::encodeName(syntaxFile).toStdString();
     }
     try {
-        if (path.empty()) {
-            FSyntax->LoadDefaults();
-        } else {
-            FSyntax->LoadFromFile(path);
-        }
+        LoadSyntaxFile(*FSyntax, path);
         FStatus->ShowSyntaxSource(FromCp1252(SyntaxFileNote(path)));
+    } catch (const TSyntaxValueError& e) {
+        // The mnemonics are fine; only the stack falls back.
+        FStatus->ShowSyntaxSource(FromCp1252(SyntaxFileNote(path)));
+        FSyntax->StackSize = kDefaultStackSize;
+        TErrorBox::Show(
+            this,
+            FromCp1252(e.what()) +
+                Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.").arg(FSyntax->StackSize));
     } catch (const std::exception& e) {
         FSyntax->LoadDefaults();
         FStatus->ShowSyntaxSource(Utf8("Befehlssatz: eingebaute Standardwerte (%1 nicht lesbar)")
                                       .arg(QFile::decodeName(path.c_str())));
         TErrorBox::Show(this, ErrorText(e) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
                                                   "Befehlssatz weiter."));
-    }
-    if (FSyntax->StackSize < 0 || FSyntax->StackSize > kMaxStackSize) {
-        const QString reason = FromCp1252(StackSizeError(FSyntax->StackSize));
-        FSyntax->StackSize = kDefaultStackSize;
-        TErrorBox::Show(
-            this,
-            reason +
-                Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.").arg(FSyntax->StackSize));
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(Documents, FailedOpenAndSaveTellWhyAndKeepTheState) {
     OpenPaths = {Path("fehlt.txt")};
     Trigger("Open");
     ASSERT_EQ(Errors.size(), 1);
-    EXPECT_TRUE(Errors[0].contains(QStringLiteral("fehlt.txt\" kann nicht gelesen werden: ")));
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("fehlt.txt\u201C kann nicht gelesen werden: ")));
     EXPECT_EQ(Window->Document().FileName(), QStringLiteral("unbenannt"));
     EXPECT_EQ(Window->Pages()->currentIndex(), 1); // not brought forward
 

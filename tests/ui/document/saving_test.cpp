@@ -90,9 +90,10 @@ TEST_F(Documents, SavingOverFilesAsANormalUser) {
     Type(QStringLiteral("neu "));
     Trigger("Save");
     ASSERT_EQ(Errors.size(), 1);
-    EXPECT_EQ(Errors[0], QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(QString::fromStdString(locked),
-                                  QString::fromLocal8Bit(std::strerror(EACCES))));
+    EXPECT_EQ(Errors[0],
+              QStringLiteral("Die Datei \u201E%1\u201C kann nicht geschrieben werden: Keine "
+                             "Berechtigung.")
+                  .arg(QString::fromStdString(locked)));
     EXPECT_EQ(TempDir::ReadAll(locked), "alt");
     EXPECT_EQ(Permissions(locked), perms::owner_read | perms::group_read | perms::others_read);
     EXPECT_TRUE(Modified());
@@ -149,10 +150,11 @@ TEST_F(Documents, FileNamesAreShownAsTheFileSystemSpellsThem) {
         Trigger("SaveAs");
         ASSERT_EQ(Errors.size(), 2) << name;
         EXPECT_TRUE(Errors[0].startsWith(
-            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: ").arg(missing)))
+            QStringLiteral("Die Datei \u201E%1\u201C kann nicht gelesen werden: ").arg(missing)))
             << Errors[0].toStdString();
         EXPECT_TRUE(Errors[1].startsWith(
-            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ").arg(inFolder)))
+            QStringLiteral("Die Datei \u201E%1\u201C kann nicht geschrieben werden: ")
+                .arg(inFolder)))
             << Errors[1].toStdString();
     }
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The one way the workbench and every command of the runner take their
+// instruction set: which file, its reading, and the check of what the
+// machine cannot work with, so that all of them accept and refuse alike.
+
+#include "syntax.h"
+#include "syntax_file_location.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace quarnel {
+
+// The most stack cells a syntax file may ask for: the window shows one row
+// per cell.
+inline constexpr std::int32_t kStackSizeLimit = 1048576;
+
+// A value in a syntax file that the machine cannot work with. The text is
+// the German reason (Windows-1252).
+class TSyntaxValueError : public std::range_error {
+public:
+    using std::range_error::range_error;
+};
+
+// Why a stack of `count` cells cannot be made, or nothing when it can.
+std::optional<std::string> StackSizeProblem(std::int32_t count);
+
+// Reads `file` into syntax, or sets the built-in defaults when file is empty,
+// then checks the values. Throws TFileError when the file cannot be read
+// (syntax then holds the defaults) and TSyntaxValueError when a value cannot
+// be used (syntax then holds what the file says).
+void LoadSyntaxFile(TSyntax& syntax, const std::string& file);
+
+// The runner's choice: the file named on the command line, which must exist
+// (a mistyped name would otherwise grade with the built-in mnemonics without
+// a word), or else the first file of the lookup order. Loads it as
+// LoadSyntaxFile does and returns the file read, empty for the defaults.
+std::string LoadSyntax(TSyntax& syntax, const std::optional<std::string>& namedFile,
+                       const TSyntaxSearchPlaces& places);
+
+} // namespace quarnel
