@@ -2,6 +2,7 @@
 
 #include "default_syntax.h"
 #include "line_text.h"
+#include "quarnel_checker.h"
 #include "quarnel_stack.h"
 #include "temp_dir.h"
 #include "text1252.h"
@@ -131,6 +132,21 @@ TEST(Grading, SyntaxErrorsAndEmptyProgramsFailEveryCase) {
         ASSERT_FALSE(result.Messages.empty());
         EXPECT_TRUE(result.Messages.front().starts_with("Fehler [Zeile: ")) << program;
     }
+}
+
+// 3,000 equal labels make 4.5 million messages; a submission keeps as many
+// as the runner's check shows and one line for the rest.
+TEST(Grading, SyntaxMessagesAreBoundedAsCheckBoundsThem) {
+    std::string labels;
+    for (int i = 0; i < 3000; ++i) {
+        labels += ":\n";
+    }
+    const TSubmissionResult result = Grade(labels, "[Fall: a]\nAkku: 0\n");
+    EXPECT_EQ(result.Status, TSubmissionResult::TStatus::SyntaxError);
+    ASSERT_EQ(result.Messages.size(), kSyntaxMessageLimit + 1);
+    // 2999 * 3000 / 2 equal pairs, 3000 unused labels and the missing end.
+    const std::uint64_t total = 2999ull * 3000 / 2 + 3000 + 1;
+    EXPECT_EQ(result.Messages.back(), OmittedLinesMessage(total - kSyntaxMessageLimit));
 }
 
 TEST(Grading, AnUnreadableSubmissionFailsWithItsReason) {
