@@ -291,7 +291,7 @@ TTestFile ParseTestFile(std::string_view bytes, const std::string& fileName) {
 }
 
 TTestFile ReadTestFile(const std::string& path) {
-    return ParseTestFile(ReadFileBytes(path), Utf8ToCp1252(path).value_or(path));
+    return ParseTestFile(ReadLineFileBytes(path), Utf8ToCp1252(path).value_or(path));
 }
 
 } // namespace quarnel
