@@ -50,6 +50,8 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
     StripComments();
 
     std::string op, arg;
+    // The label lists and their indices are gone before Prepare builds its
+    // own label table.
     {
         std::vector<TLabelEntry> definitions;
         std::vector<TLabelEntry> references;
