@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quarnel_checker.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -19,8 +21,8 @@ enum ExitCode : int {
 };
 
 // The syntax test writes at most this many messages, then one line saying
-// how many more there were.
-inline constexpr std::uint64_t kMessageLimit = 100000;
+// how many more there were; `test` keeps as many per submission.
+inline constexpr std::uint64_t kMessageLimit = kSyntaxMessageLimit;
 
 int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
          std::ostream& err);

@@ -5,6 +5,7 @@
 
 #include "text1252.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quarnel::cli {
@@ -129,6 +130,11 @@ std::string XmlText(std::string_view utf8) {
     return out;
 }
 
+// Every failed case of a program that could not be graded repeats why: a
+// few lines are enough there. The whole list, when longer, follows once in
+// the suite's system-out.
+constexpr std::size_t kCaseExcerpt = 5;
+
 class TJUnitReport : public TGradeReport {
 public:
     explicit TJUnitReport(std::ostream& out) : Out(out) {}
@@ -141,9 +147,16 @@ public:
 
     void Program(const std::string& program, const TSubmissionResult& result) override {
         const std::string name = XmlText(PathUtf8(program));
+        const auto& messages = result.Messages;
+        const std::size_t shown = std::min(messages.size(), kCaseExcerpt);
         std::string details;
-        for (const std::string& message : result.Messages) {
-            details += XmlText(Cp1252ToUtf8(message)) + "&#10;";
+        for (std::size_t i = 0; i < shown; ++i) {
+            details += XmlText(Cp1252ToUtf8(messages[i])) + "&#10;";
+        }
+        if (const std::size_t rest = messages.size() - shown; rest > 0) {
+            details += "--- " + std::to_string(rest) +
+                       (rest == 1 ? " weitere Meldung" : " weitere Meldungen") +
+                       " in system-out der Testsuite ---&#10;";
         }
         Out << "  <testsuite name=\"" << name << "\" tests=\"" << result.Cases.size()
             << "\" failures=\"" << result.Cases.size() - result.PassedCount()
@@ -159,6 +172,13 @@ public:
             const std::string message = XmlText(Cp1252ToUtf8(c.Message));
             Out << ">\n      <failure message=\"" << message << "\">" << message << "&#10;"
                 << details << "</failure>\n    </testcase>\n";
+        }
+        if (messages.size() > shown) {
+            Out << "    <system-out>";
+            for (const std::string& message : messages) {
+                Out << XmlText(Cp1252ToUtf8(message)) << "&#10;";
+            }
+            Out << "</system-out>\n";
         }
         Out << "  </testsuite>\n";
         Out.flush();

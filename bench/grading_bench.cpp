@@ -1,7 +1,10 @@
 // One `quarnel32-cli test` call grading a class: N submissions of the size of
 // the examples against a test file of ten cases, on all cores. Reports the
 // wall time of the call and the child's peak memory; the memory must not
-// grow with N.
+// grow with N. Beside it, reading a test file of N cases: the time per case
+// must not grow with N.
+
+#include "test_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,8 +104,22 @@ void GradeClass(benchmark::State& state) {
         static_cast<double>(state.range(0)) * 10 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+void ParseCases(benchmark::State& state) {
+    std::string bytes;
+    for (int i = 0; i < state.range(0); ++i) {
+        bytes += "[Fall: " + std::to_string(i) + "]\nEingabe: " + std::to_string(i) +
+                 "\nAusgabe: " + std::to_string(i) + "\nZelle 1: 1\nZelle 2: 2\n";
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(quarnel::ParseTestFile(bytes, "bench.test"));
+    }
+    state.counters["cases/s"] = benchmark::Counter(
+        static_cast<double>(state.range(0)) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
+BENCHMARK(ParseCases)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GradeClass)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

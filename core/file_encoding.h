@@ -12,8 +12,10 @@ enum class TFileEncoding { Windows1252, Utf8, Utf8WithMark };
 
 inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// UTF-8 when the bytes are well-formed UTF-8 and either start with the mark
-// or hold a byte above 127. Anything else, pure ASCII included, is
+// The one decision for program and test files, made over the whole file:
+// UTF-8 when the bytes are well-formed UTF-8 (IsValidUtf8: no overlong
+// forms, no surrogates, nothing above U+10FFFF) and either start with the
+// mark or hold a byte above 127. Anything else, pure ASCII included, is
 // Windows-1252 as it stands, so a file with a stray high byte keeps every
 // byte (a mark before malformed bytes stays text too).
 TFileEncoding DetectEncoding(std::string_view bytes);

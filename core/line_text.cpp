@@ -17,6 +17,29 @@ const char* LineBreakChars(TLineBreak lineBreak) {
     return "\r\n";
 }
 
+std::size_t CountLines(std::string_view bytes) {
+    if (bytes.empty()) {
+        return 0;
+    }
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) {
+            ++lines;
+        }
+    }
+    return lines;
+}
+
+std::string ReadLineFileBytes(const std::string& path) {
+    std::string bytes = ReadFileBytes(path);
+    if (CountLines(bytes) > kMaxFileLines) {
+        throw TFileError(path, false,
+                         "Sie hat mehr als " + std::to_string(kMaxFileLines) + " Zeilen.");
+    }
+    return bytes;
+}
+
 TLineBreak SplitLines(std::string_view bytes, TTextLineList& lines) {
     lines.Clear();
     if (bytes.empty()) {
@@ -77,7 +100,7 @@ TProgramFile SplitProgramFile(std::string_view bytes) {
 }
 
 TProgramFile ReadProgramText(const std::string& path) {
-    return SplitProgramFile(ReadFileBytes(path));
+    return SplitProgramFile(ReadLineFileBytes(path));
 }
 
 TProgramFile ReadProgramFile(const std::string& path) {

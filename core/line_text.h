@@ -5,6 +5,7 @@
 #include "file_encoding.h"
 #include "text_line_list.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,18 @@ namespace quarnel {
 enum class TLineBreak { CRLF, LF, CR };
 
 const char* LineBreakChars(TLineBreak lineBreak);
+
+// Program and test files are split into one string per line, which costs
+// some forty bytes a line beside the text: 64 MiB of line breaks would take
+// gigabytes. No program or test file a person writes comes near this.
+inline constexpr std::size_t kMaxFileLines = 1000000;
+
+// The number of lines SplitLines makes of the bytes.
+std::size_t CountLines(std::string_view bytes);
+
+// The whole file as bytes, refused (TFileError) when it has more than
+// kMaxFileLines lines, before any line is made.
+std::string ReadLineFileBytes(const std::string& path);
 
 // Splits at CR LF, lone LF and lone CR into `lines` (which is cleared first).
 // A final line break yields an extra empty last line; empty bytes yield no
@@ -34,7 +47,8 @@ struct TProgramFile {
 TProgramFile SplitProgramFile(std::string_view bytes);
 
 // The program as the machine reads it: Windows-1252 lines, whatever the
-// file's encoding (Utf8ToCp1252Lossy for a UTF-8 file). Throws TFileError.
+// file's encoding (Utf8ToCp1252Lossy for a UTF-8 file). Throws TFileError,
+// also for more than kMaxFileLines lines.
 TProgramFile ReadProgramFile(const std::string& path);
 // The lines as SplitProgramFile gives them, for an editor that shows every
 // character. Throws TFileError.

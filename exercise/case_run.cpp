@@ -14,16 +14,84 @@ std::string Quoted(std::string_view text) {
     return "\x84" + std::string(text) + "\x93";
 }
 
-// The console of one case. It keeps the lines the case compares and the
-// last console line, which names the failure when a command fails.
+// A line as a report shows it: at most `limit` bytes, and a note of the
+// whole length when cut.
+std::string Shortened(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, limit)) + "\x85 (gek\xFCrzt, " + std::to_string(text.size()) +
+           " Zeichen)";
+}
+
+// The lines a case compares, taken as the program writes them: memory
+// must not grow with the output, which an endless loop makes as long as
+// the output limit allows, each line as long as a print can make it. What
+// stays is the first difference and an excerpt for the side-by-side view.
+class TLineComparison {
+public:
+    explicit TLineComparison(const TTestCase& testCase)
+        : Case(testCase), KeptLines(testCase.Expected.size() + kExtraActualLines) {}
+
+    void Take(std::string_view line) {
+        const auto& expected = Case.Expected;
+        const std::size_t index = Seen++;
+        const std::size_t width =
+            std::max(kActualLineBytes, index < expected.size() ? expected[index].size() : 0);
+        if (Case.Compare != TCompareMode::None && Difference.empty()) {
+            const std::string got = NormalizeBlanks(line);
+            if (index >= expected.size()) {
+                Difference = Head(index) + "keine Zeile mehr, erhalten " +
+                             Quoted(Shortened(got, kActualLineBytes));
+            } else if (const std::string want = NormalizeBlanks(expected[index]); want != got) {
+                Difference = Head(index) + Quoted(want) + ", erhalten " +
+                             Quoted(Shortened(got, std::max(kActualLineBytes, want.size())));
+            }
+        }
+        if (Actual.size() < KeptLines) {
+            Actual.push_back(Shortened(line, width));
+        } else {
+            ++LeftOut;
+        }
+    }
+
+    // The first line that differs, or one the program did not write.
+    std::string FirstDifference() const {
+        if (Difference.empty() && Seen < Case.Expected.size()) {
+            return Head(Seen) + Quoted(NormalizeBlanks(Case.Expected[Seen])) +
+                   ", erhalten keine Zeile mehr";
+        }
+        return Difference;
+    }
+
+    std::vector<std::string> TakeActual() {
+        if (LeftOut > 0) {
+            Actual.push_back("--- " + std::to_string(LeftOut) +
+                             (LeftOut == 1 ? " weitere Zeile" : " weitere Zeilen") +
+                             " nicht angezeigt ---");
+        }
+        return std::move(Actual);
+    }
+
+private:
+    std::string Head(std::size_t index) const {
+        return (Case.Compare == TCompareMode::Transcript ? "Protokollzeile " : "Ausgabezeile ") +
+               std::to_string(index + 1) + ": erwartet ";
+    }
+
+    const TTestCase& Case;
+    const std::size_t KeptLines;
+    std::size_t Seen = 0;
+    std::string Difference;
+    std::vector<std::string> Actual;
+    std::uint64_t LeftOut = 0;
+};
+
+// The console of one case. It passes the lines the case compares on and
+// keeps the last console line, which names the failure when a command fails.
 class TCaseConsole : public TLineSink {
 public:
-    explicit TCaseConsole(const TTestCase& testCase)
-        : Case(testCase),
-          // Enough lines to find the first difference, and no more than the
-          // output limit beyond that: a traced endless loop is long.
-          TranscriptCap(std::max<std::size_t>(testCase.Expected.size() + 1,
-                                              static_cast<std::size_t>(testCase.OutputLimit))) {}
+    explicit TCaseConsole(const TTestCase& testCase) : Case(testCase), Lines(testCase) {}
 
     void Add(std::string_view text) override {
         Transcript(text);
@@ -31,8 +99,8 @@ public:
     }
 
     void Transcript(std::string_view text) {
-        if (Case.Compare == TCompareMode::Transcript && Actual.size() < TranscriptCap) {
-            Actual.emplace_back(text);
+        if (Case.Compare == TCompareMode::Transcript) {
+            Lines.Take(text);
         }
     }
 
@@ -43,18 +111,17 @@ public:
             return false;
         }
         if (Case.Compare != TCompareMode::Transcript) {
-            Actual.emplace_back(text);
+            Lines.Take(text);
         }
         return true;
     }
 
     const TTestCase& Case;
-    std::vector<std::string> Actual;
+    TLineComparison Lines;
     std::string LastLine;
     bool OutputLimitReached = false;
 
 private:
-    std::size_t TranscriptCap;
     std::int64_t OutputLines = 0;
 };
 
@@ -96,27 +163,6 @@ std::string EndingText(TEnding ending, const TTestCase& testCase, const std::str
         return "Schrittgrenze (" + std::to_string(testCase.StepLimit) + " Schritte)";
     case TEnding::OutputLimit:
         return "Ausgabegrenze";
-    }
-    return {};
-}
-
-std::string FirstLineDifference(const TTestCase& testCase, const std::vector<std::string>& actual) {
-    const char* what =
-        testCase.Compare == TCompareMode::Transcript ? "Protokollzeile " : "Ausgabezeile ";
-    const auto& expected = testCase.Expected;
-    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-        const std::string head = what + std::to_string(i + 1) + ": erwartet ";
-        if (i >= actual.size()) {
-            return head + Quoted(NormalizeBlanks(expected[i])) + ", erhalten keine Zeile mehr";
-        }
-        if (i >= expected.size()) {
-            return head + "keine Zeile mehr, erhalten " + Quoted(NormalizeBlanks(actual[i]));
-        }
-        const std::string want = NormalizeBlanks(expected[i]);
-        const std::string got = NormalizeBlanks(actual[i]);
-        if (want != got) {
-            return head + Quoted(want) + ", erhalten " + Quoted(got);
-        }
     }
     return {};
 }
@@ -211,7 +257,7 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
         difference = "Programmende: erwartet " + EndingText(testCase.Ending, testCase, {}) +
                      ", erhalten " + EndingText(result.Ending, testCase, console.LastLine);
     } else if (testCase.Compare != TCompareMode::None) {
-        difference = FirstLineDifference(testCase, console.Actual);
+        difference = console.Lines.FirstDifference();
     }
     if (difference.empty()) {
         difference = FirstStateDifference(testCase, machine);
@@ -220,7 +266,7 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
     if (!result.Passed) {
         result.Message = "Fall " + Quoted(testCase.Name) + ": " + difference;
     }
-    result.Actual = std::move(console.Actual);
+    result.Actual = console.Lines.TakeActual();
     return result;
 }
 

@@ -19,10 +19,16 @@ struct TCaseResult {
     std::string Message;
     TEnding Ending = TEnding::Normal;
     // What the case compares, as the program produced it: the output lines,
-    // or the console lines for a transcript case. Cut off after the output
-    // limit.
+    // or the console lines for a transcript case; for showing beside the
+    // expected lines, so bounded. At most kExtraActualLines more lines than
+    // the case expects, and then a last line "--- N weitere Zeilen nicht
+    // angezeigt ---"; a line longer than kActualLineBytes (and than the
+    // line expected there) is cut and says so.
     std::vector<std::string> Actual;
 };
+
+inline constexpr std::size_t kExtraActualLines = 100;
+inline constexpr std::size_t kActualLineBytes = 200;
 
 // The console's prompt, as the workbench writes it before a read.
 inline constexpr const char* kReadPrompt = "Bitte geben Sie eine Zahl ein: ";

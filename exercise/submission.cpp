@@ -48,7 +48,7 @@ TSubmissionResult GradeProgram(const TTextLineList& program, const TSyntax& synt
     const TTextLineList emptyEditor{""};
     const TTextLineList& lines = program.Empty() ? emptyEditor : program;
     TMessageList messages;
-    if (!RunSyntaxTest(lines, own, messages)) {
+    if (!RunSyntaxTest(lines, own, messages, kSyntaxMessageLimit)) {
         TSubmissionResult result =
             FailAll(TSubmissionResult::TStatus::SyntaxError, tests, "Syntaxtest nicht bestanden");
         result.Messages = std::move(messages.Lines);

@@ -16,7 +16,8 @@ struct TSubmissionResult {
     enum class TStatus { Graded, SyntaxError, Unreadable };
 
     TStatus Status = TStatus::Graded;
-    // The checker's messages, or the reason the file could not be read
+    // The checker's messages (at most kSyntaxMessageLimit and the line that
+    // counts the rest), or the reason the file could not be read
     // (Windows-1252).
     std::vector<std::string> Messages;
     // One per case of the test file, in its order, whatever the status.

@@ -7,6 +7,8 @@
 #include "text1252.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quarnel {
 
@@ -33,11 +35,19 @@ private:
     std::int32_t Number(std::string_view value, std::string_view what) const;
     std::int64_t Limit(std::string_view value, std::string_view key) const;
     void Finish(TTestCase& testCase) const;
+    std::string Found(std::string_view text) const;
 
     const std::string& FileName;
     int LineNo = 0;
+    // Where the current line ends when a comment was cut off it, or null:
+    // what was found there may lack the rest.
+    const char* CutEnd = nullptr;
     TTestFile File;
     TTestCase* Current = nullptr;
+    // Names and cell numbers seen so far, so that a file with a hundred
+    // thousand cases is read in linear time.
+    std::unordered_map<std::string, int> CaseLines;
+    std::unordered_set<std::int32_t> CurrentCells;
     // Limits given before the first case hold for every case.
     std::int64_t StepLimit = kDefaultStepLimit;
     std::int64_t OutputLimit = kDefaultOutputLimit;
@@ -47,6 +57,10 @@ private:
 std::string Quoted(std::string_view text) {
     return "\x84" + std::string(text) + "\x93";
 }
+
+// Every number a case holds is a 32-bit cell value.
+constexpr std::int64_t kMinNumber = INT32_MIN;
+constexpr std::int64_t kMaxNumber = INT32_MAX;
 
 constexpr const char* kKeys = "\x84[Fall: Name]\x93 oder eine Angabe wie \x84"
                               "Eingabe:\x93, \x84"
@@ -59,7 +73,9 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
     for (std::int32_t i = 0; i < lines.Count(); ++i) {
         LineNo = i + 1;
         std::string_view text = lines[i];
-        text = TrimView(text.substr(0, text.find(';')));
+        const std::size_t semicolon = text.find(';');
+        text = TrimView(text.substr(0, semicolon));
+        CutEnd = semicolon != std::string_view::npos ? text.data() + text.size() : nullptr;
         if (text.empty()) {
             continue;
         }
@@ -69,7 +85,7 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
         }
         const auto colon = text.find(':');
         if (colon == std::string_view::npos) {
-            Fail(LineNo, "erwartet " + std::string(kKeys) + ", gefunden " + Quoted(text) + ".");
+            Fail(LineNo, "erwartet " + std::string(kKeys) + ", " + Found(text));
         }
         Entry(TrimView(text.substr(0, colon)), TrimView(text.substr(colon + 1)));
     }
@@ -91,15 +107,12 @@ void TParser::Header(std::string_view text) {
     const std::string name =
         shaped ? Trim(text.substr(colon + 1, text.size() - colon - 2)) : std::string();
     if (name.empty()) {
-        Fail(LineNo,
-             "erwartet \x84[Fall: Name]\x93 mit einem Namen, gefunden " + Quoted(text) + ".");
+        Fail(LineNo, "erwartet \x84[Fall: Name]\x93 mit einem Namen, " + Found(text));
     }
-    for (const TTestCase& other : File.Cases) {
-        if (other.Name == name) {
-            Fail(LineNo, "Den Fall " + Quoted(name) + " gibt es schon in Zeile " +
-                             std::to_string(other.Line) +
-                             "; jeder Fall braucht einen eigenen Namen.");
-        }
+    if (const auto [earlier, added] = CaseLines.emplace(name, LineNo); !added) {
+        Fail(LineNo, "Den Fall " + Quoted(name) + " gibt es schon in Zeile " +
+                         std::to_string(earlier->second) +
+                         "; jeder Fall braucht einen eigenen Namen.");
     }
     if (Current) {
         Finish(*Current);
@@ -110,6 +123,7 @@ void TParser::Header(std::string_view text) {
     added.StepLimit = StepLimit;
     added.OutputLimit = OutputLimit;
     Current = &added;
+    CurrentCells.clear();
     EndingGiven = false;
 }
 
@@ -126,8 +140,8 @@ void TParser::Entry(std::string_view key, std::string_view value) {
     if (!Current) {
         Fail(LineNo, "Vor dem ersten Fall erwartet \x84[Fall: Name]\x93, \x84Schrittgrenze:\x93 "
                      "oder \x84"
-                     "Ausgabegrenze:\x93, gefunden " +
-                         Quoted(key) + ".");
+                     "Ausgabegrenze:\x93, " +
+                         Found(key));
     }
     if (is("Eingabe")) {
         Inputs(value);
@@ -150,26 +164,24 @@ void TParser::Entry(std::string_view key, std::string_view value) {
                                                                            : TEnding::OutputLimit;
         if (ending == TEnding::OutputLimit) {
             Fail(LineNo, "Ende: erwartet \x84normal\x93, \x84"
-                         "Fehler\x93 oder \x84Schrittgrenze\x93, gefunden " +
-                             Quoted(value) + ".");
+                         "Fehler\x93 oder \x84Schrittgrenze\x93, " +
+                             Found(value));
         }
         Current->Ending = ending;
         EndingGiven = true;
     } else if (key.size() > 5 && SameTextIgnoringCase(key.substr(0, 5), "Zelle")) {
         const auto index = ParseNumber(TrimView(key.substr(5)));
         if (!index || *index < 0) {
-            Fail(LineNo, "erwartet \x84Zelle N:\x93 mit einer Zellennummer ab 0, gefunden " +
-                             Quoted(key) + ".");
+            Fail(LineNo, "erwartet \x84Zelle N:\x93 mit einer Zellennummer von 0 bis " +
+                             std::to_string(kMaxNumber) + ", " + Found(key));
         }
-        for (const auto& cell : Current->Cells) {
-            if (cell.first == *index) {
-                Fail(LineNo,
-                     "Zelle " + std::to_string(*index) + " ist in diesem Fall schon angegeben.");
-            }
+        if (!CurrentCells.insert(*index).second) {
+            Fail(LineNo,
+                 "Zelle " + std::to_string(*index) + " ist in diesem Fall schon angegeben.");
         }
         Current->Cells.emplace_back(*index, Number(value, "Zelle"));
     } else {
-        Fail(LineNo, "erwartet " + std::string(kKeys) + ", gefunden " + Quoted(key) + ".");
+        Fail(LineNo, "erwartet " + std::string(kKeys) + ", " + Found(key));
     }
 }
 
@@ -188,9 +200,9 @@ void TParser::Inputs(std::string_view value) {
             continue;
         }
         if (!typeable || !ParseNumber(token)) {
-            Fail(LineNo, "Eingabe: erwartet ganze Zahlen wie 17 oder -5, durch Leerzeichen "
-                         "getrennt, gefunden " +
-                             Quoted(token) + ".");
+            Fail(LineNo, "Eingabe: erwartet ganze Zahlen von " + std::to_string(kMinNumber) +
+                             " bis " + std::to_string(kMaxNumber) +
+                             " wie 17 oder -5, durch Leerzeichen getrennt, " + Found(token));
         }
         Current->Inputs.emplace_back(token);
     }
@@ -208,8 +220,9 @@ void TParser::ExpectLine(TCompareMode mode, std::string_view value) {
 std::int32_t TParser::Number(std::string_view value, std::string_view what) const {
     const auto number = ParseNumber(value);
     if (!number) {
-        Fail(LineNo,
-             std::string(what) + ": erwartet eine ganze Zahl, gefunden " + Quoted(value) + ".");
+        Fail(LineNo, std::string(what) + ": erwartet eine ganze Zahl von " +
+                         std::to_string(kMinNumber) + " bis " + std::to_string(kMaxNumber) + ", " +
+                         Found(value));
     }
     return *number;
 }
@@ -217,8 +230,8 @@ std::int32_t TParser::Number(std::string_view value, std::string_view what) cons
 std::int64_t TParser::Limit(std::string_view value, std::string_view key) const {
     const auto number = ParseNumber(value);
     if (!number || *number < 1) {
-        Fail(LineNo,
-             std::string(key) + ": erwartet eine ganze Zahl ab 1, gefunden " + Quoted(value) + ".");
+        Fail(LineNo, std::string(key) + ": erwartet eine ganze Zahl von 1 bis " +
+                         std::to_string(kMaxNumber) + ", " + Found(value));
     }
     return *number;
 }
@@ -242,6 +255,14 @@ void TParser::Finish(TTestCase& testCase) const {
             expected.pop_back();
         }
     }
+}
+
+// "gefunden „…“." with a hint when a ";" cut the line short: "[Fall: a;b]"
+// reads as "[Fall: a" and the teacher should learn why.
+std::string TParser::Found(std::string_view text) const {
+    const bool cut = CutEnd && text.data() + text.size() == CutEnd;
+    return "gefunden " + Quoted(text) +
+           (cut ? "; ein \x84;\x93 beginnt einen Kommentar bis zum Zeilenende." : ".");
 }
 
 int LineOfOffset(std::string_view text, std::size_t offset) {
@@ -270,7 +291,7 @@ TTestFile ParseTestFile(std::string_view bytes, const std::string& fileName) {
 }
 
 TTestFile ReadTestFile(const std::string& path) {
-    return ParseTestFile(ReadFileBytes(path), Utf8ToCp1252(path).value_or(path));
+    return ParseTestFile(ReadLineFileBytes(path), Utf8ToCp1252(path).value_or(path));
 }
 
 } // namespace quarnel

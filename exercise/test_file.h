@@ -59,7 +59,8 @@ public:
 // (Windows-1252) only appears in messages. Throws TTestFileError.
 TTestFile ParseTestFile(std::string_view bytes, const std::string& fileName);
 
-// Reads and parses; an unreadable file throws TFileError.
+// Reads and parses; an unreadable file, or one of more than kMaxFileLines
+// lines, throws TFileError.
 TTestFile ReadTestFile(const std::string& path);
 
 // The extension of a test file that belongs to a program of the same name.

@@ -15,8 +15,9 @@ struct TDecodedText {
     std::optional<std::size_t> Unrepresentable;
 };
 
-// A byte order mark or valid UTF-8 with non-ASCII characters makes it UTF-8;
-// anything else is taken as Windows-1252 as it stands.
+// The encoding is decided as for program files (DetectEncoding): the whole
+// file must be well-formed UTF-8, otherwise every byte is Windows-1252 (a
+// leading byte order mark is dropped either way).
 TDecodedText DecodeTestFileText(std::string_view bytes);
 
 } // namespace quarnel

@@ -9,8 +9,10 @@ namespace quarnel {
 
 namespace {
 
+// Text is a view into the checker's own lines, which stay as they are
+// until the labels are checked: a program may have a million labels.
 struct TLabelEntry {
-    std::string Text;
+    std::string_view Text;
     std::int32_t Line;
 };
 
@@ -47,80 +49,92 @@ bool TQuarnelChecker::Execute(TLineSink& messages) {
     }
     StripComments();
 
-    std::vector<TLabelEntry> definitions;
-    std::vector<TLabelEntry> references;
-    std::vector<TLabelEntry> labelLinesWithText;
     std::string op, arg;
-    for (std::int32_t i = 0; i < Lines.Count(); ++i) {
-        SplitLine(i, op, arg);
-        if (Syntax->IsLabel(op)) {
-            definitions.push_back({op, i});
-            if (!arg.empty()) {
-                labelLinesWithText.push_back({op, i});
+    // The label lists and their indices are gone before Prepare builds its
+    // own label table.
+    {
+        std::vector<TLabelEntry> definitions;
+        std::vector<TLabelEntry> references;
+        std::vector<TLabelEntry> labelLinesWithText;
+        for (std::int32_t i = 0; i < Lines.Count(); ++i) {
+            SplitLine(i, op, arg);
+            // SplitLine left the line trimmed: op starts it and arg ends it.
+            const std::string_view line = Lines[i];
+            if (Syntax->IsLabel(op)) {
+                definitions.push_back({line.substr(0, op.size()), i});
+                if (!arg.empty()) {
+                    labelLinesWithText.push_back({line.substr(0, op.size()), i});
+                }
+            }
+            if (Syntax->IsLabel(arg)) {
+                references.push_back({line.substr(line.size() - arg.size()), i});
             }
         }
-        if (Syntax->IsLabel(arg)) {
-            references.push_back({arg, i});
-        }
-    }
 
-    const TTextIndex defined = IndexOf(definitions);
-    for (const auto& reference : references) {
-        if (!defined.Find(reference.Text)) {
+        // One index at a time: each is as large as the label list.
+        {
+            const TTextIndex defined = IndexOf(definitions);
+            for (const auto& reference : references) {
+                if (!defined.Find(reference.Text)) {
+                    result = false;
+                    Report(messages, [&] {
+                        return Message("Fehler", reference.Line,
+                                       "Das Label " + std::string(reference.Text) +
+                                           " wurde nicht gefunden");
+                    });
+                }
+            }
+        }
+
+        // Every equal pair (letter case counts here) gives one message at the
+        // later line, from the last definition backwards: definition i is
+        // reported once for each earlier definition equal to it.
+        {
+            TTextIndex earlierCount(false, definitions.size());
+            std::vector<int> equalBefore(definitions.size());
+            for (std::size_t i = 0; i < definitions.size(); ++i) {
+                equalBefore[i] = earlierCount.FindOrAdd(definitions[i].Text, 0)++;
+            }
+            // n equal labels make n(n-1)/2 pairs; past the sink's limit they
+            // are counted a definition at a time.
+            for (std::size_t i = definitions.size(); i-- > 1;) {
+                std::uint64_t pairs = static_cast<std::uint64_t>(equalBefore[i]);
+                if (pairs > 0) {
+                    result = false;
+                }
+                for (; pairs > 0 && !messages.Enough(); --pairs) {
+                    messages.Add(Message("Fehler", definitions[i].Line,
+                                         "Das Label " + std::string(definitions[i].Text) +
+                                             " wurde schon verwendet"));
+                }
+                if (pairs > 0) {
+                    messages.Omit(pairs);
+                }
+            }
+        }
+
+        const TTextIndex referenced = IndexOf(references);
+        for (const auto& definition : definitions) {
+            if (!referenced.Find(definition.Text)) {
+                Report(messages, [&] {
+                    return Message("Hinweis", definition.Line,
+                                   "Das Label " + std::string(definition.Text) +
+                                       " wurde nicht verwendet");
+                });
+            }
+        }
+
+        // A label line must hold the label alone: the label table of Prepare
+        // takes the whole line, so text after the label would leave references
+        // to it unresolved.
+        for (const auto& entry : labelLinesWithText) {
             result = false;
             Report(messages, [&] {
-                return Message("Fehler", reference.Line,
-                               "Das Label " + reference.Text + " wurde nicht gefunden");
+                return Message("Fehler", entry.Line,
+                               "Hinter dem Label " + std::string(entry.Text) +
+                                   " darf nichts weiter stehen.");
             });
         }
-    }
-
-    // Every equal pair (letter case counts here) gives one message at the
-    // later line, from the last definition backwards: definition i is
-    // reported once for each earlier definition equal to it.
-    {
-        TTextIndex earlierCount(false, definitions.size());
-        std::vector<int> equalBefore(definitions.size());
-        for (std::size_t i = 0; i < definitions.size(); ++i) {
-            equalBefore[i] = earlierCount.FindOrAdd(definitions[i].Text, 0)++;
-        }
-        // n equal labels make n(n-1)/2 pairs; past the sink's limit they
-        // are counted a definition at a time.
-        for (std::size_t i = definitions.size(); i-- > 1;) {
-            std::uint64_t pairs = static_cast<std::uint64_t>(equalBefore[i]);
-            if (pairs > 0) {
-                result = false;
-            }
-            for (; pairs > 0 && !messages.Enough(); --pairs) {
-                messages.Add(
-                    Message("Fehler", definitions[i].Line,
-                            "Das Label " + definitions[i].Text + " wurde schon verwendet"));
-            }
-            if (pairs > 0) {
-                messages.Omit(pairs);
-            }
-        }
-    }
-
-    const TTextIndex referenced = IndexOf(references);
-    for (const auto& definition : definitions) {
-        if (!referenced.Find(definition.Text)) {
-            Report(messages, [&] {
-                return Message("Hinweis", definition.Line,
-                               "Das Label " + definition.Text + " wurde nicht verwendet");
-            });
-        }
-    }
-
-    // A label line must hold the label alone: the label table of Prepare
-    // takes the whole line, so text after the label would leave references
-    // to it unresolved.
-    for (const auto& entry : labelLinesWithText) {
-        result = false;
-        Report(messages, [&] {
-            return Message("Fehler", entry.Line,
-                           "Hinter dem Label " + entry.Text + " darf nichts weiter stehen.");
-        });
     }
 
     if (result) {

@@ -16,6 +16,10 @@ public:
     bool Execute(TLineSink& messages) override;
 };
 
+// How many of its messages a syntax test passes on, wherever they are shown
+// in full: a few bytes of equal labels make millions of them.
+inline constexpr std::uint64_t kSyntaxMessageLimit = 100000;
+
 // The line the caller appends after a passed test.
 inline constexpr const char* kSyntaxTestPassed = "--- keine Syntax-Fehler gefunden ---";
 

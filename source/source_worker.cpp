@@ -60,10 +60,11 @@ void TQuarnelSourceWorker::Prepare() {
     }
 
     // Label lines by their text without regard to case; the first line of a
-    // text wins, as a search from the top would find it. The texts are kept
-    // apart because resolving references rewrites lines.
+    // text wins, as a search from the top would find it. The index holds
+    // views into the lines, not copies (a program may have a million
+    // labels), so every reference is resolved before any line is rewritten:
+    // a label line with more text after the label is a reference too.
     std::vector<std::int32_t> labelLines;
-    std::vector<std::string> labelTexts;
     for (std::int32_t i = 0; i < Lines.Count(); ++i) {
         const std::string_view trimmed = TrimView(Lines[i]);
         if (trimmed.size() != Lines[i].size()) {
@@ -71,23 +72,29 @@ void TQuarnelSourceWorker::Prepare() {
         }
         if (Syntax->IsLabel(Lines[i])) {
             labelLines.push_back(i);
-            labelTexts.push_back(Lines[i]);
         }
     }
-    TTextIndex labelTable(true, labelTexts.size());
-    for (std::size_t k = 0; k < labelTexts.size(); ++k) {
-        labelTable.FindOrAdd(labelTexts[k], labelLines[k]);
+    std::vector<std::pair<std::int32_t, std::int32_t>> resolved; // line, target line
+    {
+        TTextIndex labelTable(true, labelLines.size());
+        for (const std::int32_t line : labelLines) {
+            labelTable.FindOrAdd(Lines[line], line);
+        }
+        std::string op, arg;
+        for (std::int32_t i = 0; i < Lines.Count(); ++i) {
+            SplitLine(i, op, arg);
+            if (!Syntax->IsLabel(arg)) {
+                continue;
+            }
+            if (const std::int32_t* label = labelTable.Find(arg)) {
+                resolved.emplace_back(i, *label);
+            }
+        }
     }
-
     std::string op, arg;
-    for (std::int32_t i = 0; i < Lines.Count(); ++i) {
-        SplitLine(i, op, arg);
-        if (!Syntax->IsLabel(arg)) {
-            continue;
-        }
-        if (const std::int32_t* label = labelTable.Find(arg)) {
-            Lines.Put(i, op + " " + std::to_string(*label + 1));
-        }
+    for (const auto& [line, target] : resolved) {
+        SplitLine(line, op, arg);
+        Lines.Put(line, op + " " + std::to_string(target + 1));
     }
 
     for (const std::int32_t line : labelLines) {

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace quarnel::cli {
@@ -224,6 +225,48 @@ TEST(TestCommand, CsvHasOneRowPerProgramAndOneColumnPerCase) {
     EXPECT_EQ(r.out, "Programm;Bestanden;F\u00E4lle;a;\"\"\"c\"\"\";Bemerkung\n" + zero +
                          ";1;2;1;0;\n" + missing + ";0;2;0;0;Datei nicht lesbar\n" + broken +
                          ";0;2;0;0;Syntaxtest nicht bestanden\n");
+}
+
+// A few bytes of equal labels make millions of messages: every format keeps
+// check's limit, and JUnit, which repeats them in each failed case, shows
+// there a short excerpt and the whole list once per suite.
+TEST(TestCommand, SyntaxMessagesAreBoundedAndJUnitRepeatsOnlyAnExcerpt) {
+    TempDir dir;
+    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n[Fall: b]\nAkku: 1\n");
+    std::string labels;
+    for (int i = 0; i < 3000; ++i) {
+        labels += ":\n";
+    }
+    const std::string program = dir.Write("marken.txt", labels);
+    const std::string rest = std::to_string(2999ull * 3000 / 2 + 3000 + 1 - kMessageLimit);
+
+    const Result text = Cli({"test", tests, program});
+    EXPECT_EQ(text.code, kFailed);
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\n'), kMessageLimit + 6);
+    EXPECT_NE(text.out.find("  --- " + rest + " weitere Meldungen nicht angezeigt ---\n"),
+              std::string::npos);
+
+    const Result junit = Cli({"test", "--format", "junit", tests, program});
+    EXPECT_EQ(junit.code, kFailed);
+    const std::string excerpt = "--- " + std::to_string(kMessageLimit + 1 - 5) +
+                                " weitere Meldungen in system-out der Testsuite ---&#10;"
+                                "</failure>";
+    std::size_t failures = 0;
+    for (std::size_t at = junit.out.find(excerpt); at != std::string::npos;
+         at = junit.out.find(excerpt, at + 1)) {
+        ++failures;
+    }
+    EXPECT_EQ(failures, 2u);
+    const std::size_t out = junit.out.find("<system-out>");
+    ASSERT_NE(out, std::string::npos);
+    const std::string all = junit.out.substr(out, junit.out.find("</system-out>") - out);
+    std::size_t lines = 0;
+    for (std::size_t at = all.find("&#10;"); at != std::string::npos;
+         at = all.find("&#10;", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, kMessageLimit + 1);
+    EXPECT_LT(junit.out.size(), 20u * 1024 * 1024);
 }
 
 } // namespace

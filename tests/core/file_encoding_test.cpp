@@ -108,6 +108,44 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"\xEF\xBB\xBFgr\xFC", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The one detection for program and test files: well-formed UTF-8 in the
+// sense of RFC 3629 throughout, or Windows-1252.
+TEST(ProgramFileEncoding, OnlyStrictUtf8IsUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TFileEncoding encoding;
+    };
+    const Case cases[] = {
+        {"two bytes", "\xC2\x80", TFileEncoding::Utf8},
+        {"three bytes", "\xE2\x82\xAC", TFileEncoding::Utf8},
+        {"last before the surrogates", "\xED\x9F\xBF", TFileEncoding::Utf8},
+        {"first after the surrogates", "\xEE\x80\x80", TFileEncoding::Utf8},
+        {"four bytes", "\xF0\x90\x80\x80", TFileEncoding::Utf8},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", TFileEncoding::Utf8},
+        {"with the mark", "\xEF\xBB\xBF\xC3\xBC", TFileEncoding::Utf8WithMark},
+        {"lead C0", "\xC0\x80", TFileEncoding::Windows1252},
+        {"lead C1", "\xC1\xBF", TFileEncoding::Windows1252},
+        {"overlong three bytes", "\xE0\x9F\xBF", TFileEncoding::Windows1252},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", TFileEncoding::Windows1252},
+        {"surrogate D800", "\xED\xA0\x80", TFileEncoding::Windows1252},
+        {"surrogate DFFF", "\xED\xBF\xBF", TFileEncoding::Windows1252},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", TFileEncoding::Windows1252},
+        {"lead F5", "\xF5\x80\x80\x80", TFileEncoding::Windows1252},
+        {"lead F8", "\xF8\x88\x80\x80\x80", TFileEncoding::Windows1252},
+        {"lead FF", "\xFF", TFileEncoding::Windows1252},
+        {"lone continuation", "\x80", TFileEncoding::Windows1252},
+        {"cut off", "\xE2\x82", TFileEncoding::Windows1252},
+        // One bad spot anywhere makes the whole file Windows-1252, however
+        // much before it decodes.
+        {"good then bad", "\xC3\xBC\xC3\xBC\xFC", TFileEncoding::Windows1252},
+        {"Windows-1252 that starts like UTF-8", "Ma\xDF\x93 f\xFCr", TFileEncoding::Windows1252},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DetectEncoding(c.bytes), c.encoding) << c.name;
+    }
+}
+
 TEST(ProgramFileEncoding, LossyReadingMarksEachBadByteOnce) {
     EXPECT_EQ(Utf8ToCp1252Lossy("a\xFF"
                                 "b\xE2\x82"

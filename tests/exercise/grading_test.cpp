@@ -2,6 +2,7 @@
 
 #include "default_syntax.h"
 #include "line_text.h"
+#include "quarnel_checker.h"
 #include "quarnel_stack.h"
 #include "temp_dir.h"
 #include "text1252.h"
@@ -111,6 +112,39 @@ TEST(Grading, StepAndOutputLimitsStopEndlessPrograms) {
               "(2 Schritte)");
 }
 
+// Lines are compared as the program writes them; what a case keeps of them
+// for the side-by-side view is bounded in number and length, and says so.
+TEST(Grading, KeptOutputIsBoundedAndSaysWhereItWasCut) {
+    const std::string wide(kActualLineBytes + 50, 'w');
+    const std::string longer(3 * kActualLineBytes, 'l');
+    const std::string chatter = ":l\nprint " + wide + "\ngoto :l\nend.\n";
+    const TSubmissionResult endless = Grade(chatter, "[Fall: e]\nAusgabe: " + wide + "\n");
+    const TCaseResult& e = endless.Cases.at(0);
+    EXPECT_EQ(Cp1252ToUtf8(e.Message),
+              "Fall \u201Ee\u201C: Ausgabegrenze erreicht: mehr als 10000 Ausgabezeilen");
+    ASSERT_EQ(e.Actual.size(), 1 + kExtraActualLines + 1);
+    // The line expected there is shown whole, later ones are cut.
+    EXPECT_EQ(e.Actual[0], wide);
+    EXPECT_EQ(e.Actual[1], wide.substr(0, kActualLineBytes) + "\x85 (gek\xFCrzt, " +
+                               std::to_string(wide.size()) + " Zeichen)");
+    EXPECT_EQ(e.Actual.back(), "--- " + std::to_string(10000 - 1 - kExtraActualLines) +
+                                   " weitere Zeilen nicht angezeigt ---");
+
+    // The difference quotes a long line cut as well, after the length of the
+    // line expected; equal long lines pass.
+    const std::string twice = "print " + longer + "\nprint " + longer + "\nend.\n";
+    EXPECT_EQ(Verdict(twice, "[Fall: a]\nAusgabe: " + longer + "\nAusgabe: " + longer + "\n"),
+              "bestanden");
+    EXPECT_EQ(Verdict(twice, "[Fall: a]\nAusgabe: " + longer + "\nAusgabe: kurz\n"),
+              "Fall \u201Ea\u201C: Ausgabezeile 2: erwartet \u201Ekurz\u201C, erhalten \u201E" +
+                  longer.substr(0, kActualLineBytes) + "\u2026 (gek\u00FCrzt, " +
+                  std::to_string(longer.size()) + " Zeichen)\u201C");
+    EXPECT_EQ(Verdict(twice, "[Fall: a]\nAusgabe: " + longer + "\n"),
+              "Fall \u201Ea\u201C: Ausgabezeile 2: erwartet keine Zeile mehr, erhalten \u201E" +
+                  longer.substr(0, kActualLineBytes) + "\u2026 (gek\u00FCrzt, " +
+                  std::to_string(longer.size()) + " Zeichen)\u201C");
+}
+
 TEST(Grading, CasesStartOnAFreshMachine) {
     // Cells carry over in the workbench, never from one case to the next.
     const char* accumulate = "lade 5\nadd+ 6\nstor 5\ndata 1\nstor 6\nwrit 5\nend.\n";
@@ -131,6 +165,21 @@ TEST(Grading, SyntaxErrorsAndEmptyProgramsFailEveryCase) {
         ASSERT_FALSE(result.Messages.empty());
         EXPECT_TRUE(result.Messages.front().starts_with("Fehler [Zeile: ")) << program;
     }
+}
+
+// 3,000 equal labels make 4.5 million messages; a submission keeps as many
+// as the runner's check shows and one line for the rest.
+TEST(Grading, SyntaxMessagesAreBoundedAsCheckBoundsThem) {
+    std::string labels;
+    for (int i = 0; i < 3000; ++i) {
+        labels += ":\n";
+    }
+    const TSubmissionResult result = Grade(labels, "[Fall: a]\nAkku: 0\n");
+    EXPECT_EQ(result.Status, TSubmissionResult::TStatus::SyntaxError);
+    ASSERT_EQ(result.Messages.size(), kSyntaxMessageLimit + 1);
+    // 2999 * 3000 / 2 equal pairs, 3000 unused labels and the missing end.
+    const std::uint64_t total = 2999ull * 3000 / 2 + 3000 + 1;
+    EXPECT_EQ(result.Messages.back(), OmittedLinesMessage(total - kSyntaxMessageLimit));
 }
 
 TEST(Grading, AnUnreadableSubmissionFailsWithItsReason) {

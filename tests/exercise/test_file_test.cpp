@@ -92,6 +92,46 @@ TEST(TestFile, Utf8AndWindows1252AndEveryLineBreakGiveTheSameCases) {
     }
 }
 
+// The encoding is decided from the whole file, by a strict UTF-8 check: a
+// file that is not well-formed UTF-8 anywhere is Windows-1252 throughout,
+// even where single spots would decode.
+TEST(TestFile, EncodingIsDecidedFromTheWholeFile) {
+    struct Case {
+        const char* name;
+        std::string output;  // the bytes after "Ausgabe: "
+        std::string read;    // what the case expects, Windows-1252
+        bool marked = false; // a byte order mark in front
+    };
+    const Case cases[] = {
+        // Windows-1252 whose first high bytes (DF 93) look like a UTF-8 pair.
+        {"windows1252", "Ma\xDF\x93 f\xFCr", "Ma\xDF\x93 f\xFCr"},
+        {"utf8", "Ma\xC3\x9F \xE2\x80\x9C", "Ma\xDF \x93"},
+        {"lead F5", "\xC3\xBC \xF5\x80\x80\x80", "\xC3\xBC \xF5\x80\x80\x80"},
+        {"lead FF", "\xC3\xBC \xFF", "\xC3\xBC \xFF"},
+        {"lead C0 overlong", "\xC3\xBC \xC0\xBB", "\xC3\xBC \xC0\xBB"},
+        {"lead C1 overlong", "\xC3\xBC \xC1\xBF", "\xC3\xBC \xC1\xBF"},
+        {"overlong three bytes", "\xC3\xBC \xE0\x80\xBB", "\xC3\xBC \xE0\x80\xBB"},
+        {"overlong four bytes", "\xC3\xBC \xF0\x80\x80\xBB", "\xC3\xBC \xF0\x80\x80\xBB"},
+        {"surrogate", "\xC3\xBC \xED\xA0\x80", "\xC3\xBC \xED\xA0\x80"},
+        {"above U+10FFFF", "\xC3\xBC \xF4\x90\x80\x80", "\xC3\xBC \xF4\x90\x80\x80"},
+        {"cut off at the end", "\xC3\xBC \xE2\x82", "\xC3\xBC \xE2\x82"},
+        {"lone continuation", "\xC3\xBC \x80", "\xC3\xBC \x80"},
+        {"mark before broken bytes", "\xC3\xBC \xFC", "\xC3\xBC \xFC", true},
+    };
+    for (const Case& c : cases) {
+        const std::string mark = c.marked ? "\xEF\xBB\xBF" : "";
+        const TTestFile file = Parse(mark + "[Fall: eins]\nAusgabe: " + c.output + "\n");
+        ASSERT_EQ(file.Cases.size(), 1u) << c.name;
+        EXPECT_EQ(file.Cases[0].Name, "eins") << c.name;
+        EXPECT_EQ(file.Cases[0].Expected, std::vector<std::string>{c.read}) << c.name;
+    }
+    // The largest code point and one that Windows-1252 lacks: well-formed,
+    // so the file is UTF-8 and the character is refused.
+    EXPECT_NE(ErrorOf("[Fall: a]\nAusgabe: \xF4\x8F\xBF\xBF\n")
+                  .find("Zeile 2: Die Datei ist UTF-8, aber dieses Zeichen"),
+              std::string::npos);
+}
+
 TEST(TestFile, MalformedFilesNameFileLineAndWhatWasExpected) {
     struct Case {
         const char* bytes;
@@ -119,33 +159,54 @@ TEST(TestFile, MalformedFilesNameFileLineAndWhatWasExpected) {
          "Zeile 3: Den Fall \u201Ea\u201C gibt es schon in Zeile 1; jeder Fall braucht einen "
          "eigenen Namen."},
         {"[Fall: a]\nEingabe: 1 zwei\n",
-         "Zeile 2: Eingabe: erwartet ganze Zahlen wie 17 oder -5, durch Leerzeichen getrennt, "
-         "gefunden \u201Ezwei\u201C."},
+         "Zeile 2: Eingabe: erwartet ganze Zahlen von -2147483648 bis 2147483647 wie 17 oder -5, "
+         "durch Leerzeichen getrennt, gefunden \u201Ezwei\u201C."},
         {"[Fall: a]\nEingabe: $10\n", "gefunden \u201E$10\u201C."},
-        {"[Fall: a]\nEingabe: 2147483648\n", "gefunden \u201E2147483648\u201C."},
+        {"[Fall: a]\nEingabe: 2147483648\n",
+         "Eingabe: erwartet ganze Zahlen von -2147483648 bis 2147483647 wie 17 oder -5, durch "
+         "Leerzeichen getrennt, gefunden \u201E2147483648\u201C."},
         {"[Fall: a]\nEingabe: -\n", "gefunden \u201E-\u201C."},
         {"[Fall: a]\nAusgabe: 1\nProtokoll: 1\n",
          "Zeile 3: Ein Fall vergleicht entweder \u201EAusgabe:\u201C oder \u201EProtokoll:\u201C, "
          "nicht beides."},
         {"[Fall: a]\nZelle x: 1\n",
-         "Zeile 2: erwartet \u201EZelle N:\u201C mit einer Zellennummer ab 0, gefunden "
-         "\u201EZelle x\u201C."},
-        {"[Fall: a]\nZelle -1: 1\n", "Zellennummer ab 0"},
+         "Zeile 2: erwartet \u201EZelle N:\u201C mit einer Zellennummer von 0 bis 2147483647, "
+         "gefunden \u201EZelle x\u201C."},
+        {"[Fall: a]\nZelle -1: 1\n", "Zellennummer von 0 bis 2147483647, gefunden"},
         {"[Fall: a]\nZelle 1: eins\n",
-         "Zeile 2: Zelle: erwartet eine ganze Zahl, gefunden \u201Eeins\u201C."},
+         "Zeile 2: Zelle: erwartet eine ganze Zahl von -2147483648 bis 2147483647, gefunden "
+         "\u201Eeins\u201C."},
+        {"[Fall: a]\nAkku: -2147483649\n",
+         "Zeile 2: Akku: erwartet eine ganze Zahl von -2147483648 bis 2147483647, gefunden "
+         "\u201E-2147483649\u201C."},
         {"[Fall: a]\nZelle 1: 1\nZelle 1: 2\n",
          "Zeile 3: Zelle 1 ist in diesem Fall schon angegeben."},
         {"[Fall: a]\nAkku: 1\nAkku: 2\n", "Zeile 3: Der Akku ist in diesem Fall schon angegeben."},
-        {"[Fall: a]\nAkku:\n", "Zeile 2: Akku: erwartet eine ganze Zahl, gefunden \u201E\u201C."},
+        {"[Fall: a]\nAkku:\n", "Zeile 2: Akku: erwartet eine ganze Zahl von -2147483648 bis "
+                               "2147483647, gefunden \u201E\u201C."},
         {"[Fall: a]\nEnde: irgendwie\n",
          "Zeile 2: Ende: erwartet \u201Enormal\u201C, \u201EFehler\u201C oder "
          "\u201ESchrittgrenze\u201C, gefunden \u201Eirgendwie\u201C."},
         {"[Fall: a]\nEnde: normal\nEnde: Fehler\n",
          "Zeile 3: Das Ende ist in diesem Fall schon angegeben."},
         {"[Fall: a]\nSchrittgrenze: 0\n",
-         "Zeile 2: Schrittgrenze: erwartet eine ganze Zahl ab 1, gefunden \u201E0\u201C."},
+         "Zeile 2: Schrittgrenze: erwartet eine ganze Zahl von 1 bis 2147483647, gefunden "
+         "\u201E0\u201C."},
+        {"[Fall: a]\nSchrittgrenze: 2147483648\n",
+         "Zeile 2: Schrittgrenze: erwartet eine ganze Zahl von 1 bis 2147483647, gefunden "
+         "\u201E2147483648\u201C."},
         {"Ausgabegrenze: viele\n[Fall: a]\n",
-         "Zeile 1: Ausgabegrenze: erwartet eine ganze Zahl ab 1, gefunden \u201Eviele\u201C."},
+         "Zeile 1: Ausgabegrenze: erwartet eine ganze Zahl von 1 bis 2147483647, gefunden "
+         "\u201Eviele\u201C."},
+        // A ";" starts a comment even inside a name or a value; where the
+        // cut explains what was found, the message says so.
+        {"[Fall: a;b]\nAkku: 1\n",
+         "Zeile 1: erwartet \u201E[Fall: Name]\u201C mit einem Namen, gefunden \u201E[Fall: "
+         "a\u201C; ein \u201E;\u201C beginnt einen Kommentar bis zum Zeilenende."},
+        {"[Fall: a]\nAkku: ;1\n",
+         "Zeile 2: Akku: erwartet eine ganze Zahl von -2147483648 bis 2147483647, gefunden "
+         "\u201E\u201C; ein \u201E;\u201C beginnt einen Kommentar bis zum Zeilenende."},
+        {"[Fall: a]\nFarbe: rot ; Kommentar\n", "gefunden \u201EFarbe\u201C."},
         {"[Fall: leer]\nEingabe: 1\n[Fall: b]\nAusgabe: 1\n",
          "Zeile 1: Der Fall \u201Eleer\u201C pr\u00FCft nichts; erwartet wird mindestens eine "
          "Zeile \u201EAusgabe:\u201C, \u201EProtokoll:\u201C, \u201EZelle N:\u201C, "
