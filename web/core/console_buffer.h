@@ -1,0 +1,32 @@
+#pragma once
+// The console lines a run writes, kept for the page until it takes them:
+// UTF-8, each line followed by "\n". No line holds a line break of its own
+// (program lines are split at every break), so the page splits at "\n".
+
+#include "text_line_list.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quarnel::web {
+
+class TConsoleBuffer : public TLineSink {
+public:
+    void Add(std::string_view cp1252) override;
+
+    // The lines since the last take.
+    std::string Take();
+    // Lines written since the session began, taken or not.
+    std::uint64_t Written() const { return Count; }
+    // Takes back every line written after the first `mark` lines: drops
+    // those not taken yet and returns how many the page has already taken
+    // (it removes them from its own console).
+    std::uint64_t TakeBack(std::uint64_t mark);
+
+private:
+    std::string Pending;
+    std::uint64_t Count = 0;
+    std::uint64_t PendingLines = 0;
+};
+
+} // namespace quarnel::web
