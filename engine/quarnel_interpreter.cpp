@@ -1,5 +1,6 @@
 #include "quarnel_interpreter.h"
 
+#include "number_syntax.h"
 #include "text1252.h"
 #include "trace_line.h"
 
@@ -50,6 +51,8 @@ void TQuarnelInterpreter::Prepare() {
     TQuarnelSourceWorker::Prepare();
     Commands.assign(static_cast<std::size_t>(Lines.Count()), std::nullopt);
     StopLines.clear();
+    RunStatus = TRunStatus::Idle;
+    Pause = TPauseCause::None;
 }
 
 void TQuarnelInterpreter::SetSource(const TTextLineList& source) {
@@ -204,129 +207,295 @@ bool TQuarnelInterpreter::RunCommand(const TCommand& command, TLineSink& output)
     return true;
 }
 
+// A blocking run has no budget: a run of 2^64 lines outlasts its user.
+constexpr std::uint64_t kNoBudget = UINT64_MAX;
+
+void TQuarnelInterpreter::BeginRun(bool stopBeforeFirst) {
+    EndReason = TEndReason::PastLastLine;
+    RunStatus = TRunStatus::Running;
+    Pause = TPauseCause::None;
+    MayStop = stopBeforeFirst;
+}
+
+void TQuarnelInterpreter::EndRun(TEndReason reason, bool clearRequests) {
+    EndReason = reason;
+    RunStatus = reason == TEndReason::Failure ? TRunStatus::Failed
+                : reason == TEndReason::Abort ? TRunStatus::Aborted
+                                              : TRunStatus::Ended;
+    Pause = TPauseCause::None;
+    if (clearRequests) {
+        AbortRequested = false;
+        PauseRequested = false;
+    }
+    FireProgramEnd();
+}
+
+void TQuarnelInterpreter::EnterPause(TPauseCause cause) {
+    EndReason = TEndReason::Paused;
+    RunStatus = TRunStatus::Paused;
+    Pause = cause;
+}
+
 bool TQuarnelInterpreter::Execute(TLineSink& output) {
     ExecutedCount = 0;
     SetInstructionPointer(0);
-    return RunOn(output, true);
+    BeginRun(true);
+    SuspendReads = false;
+    RunOn(output, kNoBudget);
+    return RunStatus != TRunStatus::Failed;
 }
 
 bool TQuarnelInterpreter::Continue(TLineSink& output) {
     if (AbortRequested) {
         // Aborted while paused: as a Step would, end without a command.
-        AbortRequested = false;
-        PauseRequested = false;
-        EndReason = TEndReason::Abort;
-        FireProgramEnd();
+        EndRun(TEndReason::Abort);
         return true;
     }
-    return RunOn(output, false);
+    BeginRun(false);
+    SuspendReads = false;
+    RunOn(output, kNoBudget);
+    return RunStatus != TRunStatus::Failed;
 }
 
-bool TQuarnelInterpreter::RunOn(TLineSink& output, bool stopBeforeFirst) {
+void TQuarnelInterpreter::Start() {
+    ExecutedCount = 0;
+    SetInstructionPointer(0);
+    BeginRun(true);
+}
+
+TRunStatus TQuarnelInterpreter::Resume() {
+    if (RunStatus != TRunStatus::Paused) {
+        return RunStatus;
+    }
+    if (AbortRequested) {
+        EndRun(TEndReason::Abort);
+    } else {
+        BeginRun(false);
+    }
+    return RunStatus;
+}
+
+TRunStatus TQuarnelInterpreter::RunSlice(TLineSink& output, std::uint64_t budget) {
+    if (RunStatus == TRunStatus::Running) {
+        SuspendReads = true;
+        RunOn(output, budget);
+    }
+    return RunStatus;
+}
+
+void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
     // A run without breakpoints takes a loop that does not test for them.
-    return StopLines.empty() ? RunLoop<false>(output, stopBeforeFirst)
-                             : RunLoop<true>(output, stopBeforeFirst);
+    if (StopLines.empty()) {
+        RunLoop<false>(output, budget);
+    } else {
+        RunLoop<true>(output, budget);
+    }
 }
 
 template <bool HasStops>
-bool TQuarnelInterpreter::RunLoop(TLineSink& output, bool stopBeforeFirst) {
-    bool result = true;
-    EndReason = TEndReason::PastLastLine;
+void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
+    if (Lines.Count() <= InstructionPointer) {
+        EndRun(TEndReason::PastLastLine);
+        return;
+    }
     const std::uint8_t* const stops = StopLines.data();
-    bool mayStop = stopBeforeFirst;
-    if (Lines.Count() > InstructionPointer) {
-        for (;;) {
-            if (InstructionPointer < 0) {
-                result = FailBadAddress(output);
-                EndReason = TEndReason::Failure;
-                break;
-            }
-            if constexpr (HasStops) {
-                if (mayStop && stops[InstructionPointer]) {
-                    EndReason = TEndReason::Paused;
-                    return true;
-                }
-                mayStop = true;
-            }
-            CurrentLine = InstructionPointer;
-            const std::optional<TCommand>& command = CommandAt(InstructionPointer);
-            const bool isEnd = command && command->Kind == ckEnd;
-            if (command && !isEnd) {
-                if (BeforeCommand) {
-                    BeforeCommand(*this, *command);
-                }
-                ++ExecutedCount;
-                result = RunCommand(*command, output);
-            }
-            SetInstructionPointer(Next(InstructionPointer));
-            if (ProcessMessages) {
-                ProcessMessages(*this);
-            }
-            if (isEnd) {
-                EndReason = TEndReason::End;
-                break;
-            }
-            if (!result) {
-                EndReason = TEndReason::Failure;
-                break;
-            }
-            if (Lines.Count() <= InstructionPointer) {
-                break;
-            }
-            if (AbortRequested) {
-                EndReason = TEndReason::Abort;
-                break;
-            }
-            if (PauseRequested) {
-                PauseRequested = false;
-                EndReason = TEndReason::Paused;
-                return true;
+    for (; budget > 0; --budget) {
+        if (InstructionPointer < 0) {
+            FailBadAddress(output);
+            EndRun(TEndReason::Failure);
+            return;
+        }
+        if constexpr (HasStops) {
+            if (MayStop && stops[InstructionPointer]) {
+                EnterPause(TPauseCause::StopLine);
+                return;
             }
         }
-    }
-    AbortRequested = false;
-    PauseRequested = false;
-    FireProgramEnd();
-    return result;
-}
-
-bool TQuarnelInterpreter::Step(TLineSink& output) {
-    while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
-           IsBlank(Lines[InstructionPointer])) {
-        SetInstructionPointer(Next(InstructionPointer));
-    }
-    bool result = false;
-    if (InstructionPointer < 0) {
-        AbortRequested = false;
-        FailBadAddress(output);
-        EndReason = TEndReason::Failure;
-    } else if (InstructionPointer >= Lines.Count() || AbortRequested) {
-        EndReason =
-            InstructionPointer >= Lines.Count() ? TEndReason::PastLastLine : TEndReason::Abort;
-        AbortRequested = false;
-    } else {
-        result = true;
-        const std::optional<TCommand>& command = CommandAt(InstructionPointer);
-        if (command && command->Kind == ckEnd) {
-            EndReason = TEndReason::End;
-            FireProgramEnd();
-            return true;
-        }
+        MayStop = true;
         CurrentLine = InstructionPointer;
-        if (command) {
+        const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+        const bool isEnd = command && command->Kind == ckEnd;
+        bool result = true;
+        if (command && !isEnd) {
             if (BeforeCommand) {
                 BeforeCommand(*this, *command);
             }
             ++ExecutedCount;
+            if (SuspendReads && command->Kind == ckReadInt) {
+                ReadCell = command->Value;
+                ReadInStep = false;
+                RunStatus = TRunStatus::NeedsNumber;
+                return;
+            }
             result = RunCommand(*command, output);
         }
+        if (AfterLine(isEnd, result)) {
+            return;
+        }
+    }
+}
+
+bool TQuarnelInterpreter::AfterLine(bool isEnd, bool result) {
+    SetInstructionPointer(Next(InstructionPointer));
+    if (ProcessMessages) {
+        ProcessMessages(*this);
+    }
+    if (isEnd) {
+        EndRun(TEndReason::End);
+    } else if (!result) {
+        EndRun(TEndReason::Failure);
+    } else if (Lines.Count() <= InstructionPointer) {
+        EndRun(TEndReason::PastLastLine);
+    } else if (AbortRequested) {
+        EndRun(TEndReason::Abort);
+    } else if (PauseRequested) {
+        PauseRequested = false;
+        EnterPause(TPauseCause::Request);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool TQuarnelInterpreter::Step(TLineSink& output) {
+    SuspendReads = false;
+    return StepOnce(output);
+}
+
+TRunStatus TQuarnelInterpreter::StepSlice(TLineSink& output) {
+    if (RunStatus == TRunStatus::Idle || RunStatus == TRunStatus::Running ||
+        RunStatus == TRunStatus::Paused) {
+        SuspendReads = true;
+        StepOnce(output);
+    }
+    return RunStatus;
+}
+
+bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
+    while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
+           IsBlank(Lines[InstructionPointer])) {
         SetInstructionPointer(Next(InstructionPointer));
-        EndReason = result ? TEndReason::None : TEndReason::Failure;
     }
+    // A step clears only the abort it carries out; a pause request waits
+    // for the next run.
+    if (InstructionPointer < 0) {
+        AbortRequested = false;
+        FailBadAddress(output);
+        EndRun(TEndReason::Failure, false);
+        return false;
+    }
+    if (InstructionPointer >= Lines.Count() || AbortRequested) {
+        AbortRequested = false;
+        EndRun(InstructionPointer >= Lines.Count() ? TEndReason::PastLastLine : TEndReason::Abort,
+               false);
+        return false;
+    }
+    const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+    if (command && command->Kind == ckEnd) {
+        // A step sequence ended by End leaves the pointer on the End line.
+        EndRun(TEndReason::End, false);
+        return true;
+    }
+    CurrentLine = InstructionPointer;
+    bool result = true;
+    if (command) {
+        if (BeforeCommand) {
+            BeforeCommand(*this, *command);
+        }
+        ++ExecutedCount;
+        if (SuspendReads && command->Kind == ckReadInt) {
+            ReadCell = command->Value;
+            ReadInStep = true;
+            RunStatus = TRunStatus::NeedsNumber;
+            Pause = TPauseCause::None;
+            return true;
+        }
+        result = RunCommand(*command, output);
+    }
+    SetInstructionPointer(Next(InstructionPointer));
     if (!result) {
-        FireProgramEnd();
+        EndRun(TEndReason::Failure, false);
+        return false;
     }
-    return result;
+    EndReason = TEndReason::None;
+    RunStatus = TRunStatus::Paused;
+    Pause = TPauseCause::Step;
+    return true;
+}
+
+TRunStatus TQuarnelInterpreter::AnswerRead(std::string_view typed, TLineSink& output) {
+    if (RunStatus != TRunStatus::NeedsNumber) {
+        return RunStatus;
+    }
+    const std::string_view text = TrimView(typed);
+    const bool written = Guarded(output, [&] {
+        TLine line;
+        line.Str(kNumberPrompt).Str(text);
+        output.Add(line.View());
+        return true;
+    });
+    if (!written) {
+        // The output refused the line: a read whose prompt cannot be shown
+        // fails like any command whose output fails.
+        return FinishRead(false);
+    }
+    return ProvideNumber(ParseNumber(text).value_or(0), output);
+}
+
+TRunStatus TQuarnelInterpreter::ProvideNumber(std::int32_t value, TLineSink& output) {
+    if (RunStatus != TRunStatus::NeedsNumber) {
+        return RunStatus;
+    }
+    return FinishRead(Guarded(output, [&] {
+        Stack->SetItem(ReadCell, value);
+        return true;
+    }));
+}
+
+TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
+    RunStatus = TRunStatus::Running;
+    if (!ReadInStep) {
+        AfterLine(false, result);
+        return RunStatus;
+    }
+    SetInstructionPointer(Next(InstructionPointer));
+    if (!result) {
+        EndRun(TEndReason::Failure, false);
+    } else {
+        EndReason = TEndReason::None;
+        RunStatus = TRunStatus::Paused;
+        Pause = TPauseCause::Step;
+    }
+    return RunStatus;
+}
+
+void TQuarnelInterpreter::RequestPause() {
+    if (RunStatus == TRunStatus::Running) {
+        EnterPause(TPauseCause::Request);
+    } else if (RunStatus == TRunStatus::NeedsNumber && !ReadInStep) {
+        PauseRequested = true;
+    }
+}
+
+void TQuarnelInterpreter::RequestAbort() {
+    if (RunStatus == TRunStatus::Running || RunStatus == TRunStatus::Paused ||
+        RunStatus == TRunStatus::NeedsNumber) {
+        EndRun(TEndReason::Abort);
+    }
+}
+
+void TQuarnelInterpreter::SetCellLog(bool enabled) {
+    if (!enabled) {
+        Stack->SetLog(nullptr);
+        CellLog.reset();
+    } else if (!CellLog) {
+        CellLog = std::make_unique<TCellLog>();
+        Stack->SetLog(CellLog.get());
+    }
+}
+
+std::vector<TStackChange> TQuarnelInterpreter::TakeChangedCells() {
+    return CellLog ? CellLog->Take() : std::vector<TStackChange>();
 }
 
 bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {

@@ -1,5 +1,7 @@
 #include "quarnel_stack.h"
 
+#include "cell_log.h"
+
 #include <algorithm>
 
 namespace quarnel {
@@ -40,6 +42,9 @@ void TQuarnelStack::Check(std::int32_t index) const {
 }
 
 void TQuarnelStack::Changed(std::int32_t first, std::int32_t last) {
+    if (Log) {
+        Log->Add({first, last});
+    }
     if (OnChange) {
         OnChange(*this, {first, last});
     }

@@ -35,6 +35,8 @@ struct TStackChange {
     bool operator==(const TStackChange&) const = default;
 };
 
+class TCellLog;
+
 class TQuarnelStack {
 public:
     using TChangeEvent = std::function<void(TQuarnelStack& sender, TStackChange change)>;
@@ -53,6 +55,8 @@ public:
     void CopyTo(std::vector<std::int32_t>& cells) const;
 
     TChangeEvent OnChange;
+    // Where changes are logged as well, or none.
+    void SetLog(TCellLog* log) { Log = log; }
 
 private:
     void Check(std::int32_t index) const;
@@ -67,6 +71,7 @@ private:
     // instead of every cell, so both cost the same at any stack size.
     std::vector<std::int32_t> Items;
     std::size_t Start = 0;
+    TCellLog* Log = nullptr;
 };
 
 std::string StackSizeError(std::int32_t count);
