@@ -2,31 +2,53 @@
 
 #include "text1252.h"
 
-#include <algorithm>
-#include <utility>
+#include <cstring>
 
 namespace quarnel::web {
 
+void TConsoleBuffer::DropTaken() {
+    if (Taken) {
+        Pending.clear();
+        Taken = false;
+    }
+}
+
 void TConsoleBuffer::Add(std::string_view cp1252) {
-    // Trace lines are ASCII; only texts of print commands may need converting.
-    const bool ascii = std::none_of(cp1252.begin(), cp1252.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (ascii) {
-        Pending.append(cp1252);
+    DropTaken();
+    // Trace lines are ASCII; only texts of print commands may need
+    // converting. Eight bytes at a time: a traced run writes millions.
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= cp1252.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, cp1252.data() + i, 8);
+        high |= word;
+    }
+    for (; i < cp1252.size(); ++i) {
+        high |= static_cast<unsigned char>(cp1252[i]);
+    }
+    if ((high & 0x8080808080808080ULL) == 0) {
+        const std::size_t at = Pending.size();
+        Pending.resize(at + cp1252.size() + 1);
+        std::memcpy(Pending.data() + at, cp1252.data(), cp1252.size());
+        Pending.back() = '\n';
     } else {
         Pending += Cp1252ToUtf8(cp1252);
+        Pending.push_back('\n');
     }
-    Pending.push_back('\n');
     ++Count;
     ++PendingLines;
 }
 
-std::string TConsoleBuffer::Take() {
+std::string_view TConsoleBuffer::Take() {
+    DropTaken();
     PendingLines = 0;
-    return std::exchange(Pending, {});
+    Taken = true;
+    return Pending;
 }
 
 std::uint64_t TConsoleBuffer::TakeBack(std::uint64_t mark) {
+    DropTaken();
     std::uint64_t drop = Count > mark ? Count - mark : 0;
     Count -= drop;
     while (drop > 0 && PendingLines > 0) {

@@ -14,8 +14,9 @@ class TConsoleBuffer : public TLineSink {
 public:
     void Add(std::string_view cp1252) override;
 
-    // The lines since the last take.
-    std::string Take();
+    // The lines since the last take; valid until the next Add or Take. The
+    // buffer keeps its memory from slice to slice.
+    std::string_view Take();
     // Lines written since the session began, taken or not.
     std::uint64_t Written() const { return Count; }
     // Takes back every line written after the first `mark` lines: drops
@@ -24,7 +25,10 @@ public:
     std::uint64_t TakeBack(std::uint64_t mark);
 
 private:
+    void DropTaken();
+
     std::string Pending;
+    bool Taken = false;
     std::uint64_t Count = 0;
     std::uint64_t PendingLines = 0;
 };

@@ -46,9 +46,20 @@ TJson& TJson::Key(std::string_view key) {
 }
 
 TJson& TJson::Text(std::string_view cp1252) {
+    return Utf8(Cp1252ToUtf8(cp1252));
+}
+
+TJson& TJson::Raw(std::string_view json) {
+    Separate();
+    Out += json;
+    AfterValue = true;
+    return *this;
+}
+
+TJson& TJson::Utf8(std::string_view utf8) {
     Separate();
     Out.push_back('"');
-    for (const char c : Cp1252ToUtf8(cp1252)) {
+    for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             Out.push_back('\\');

@@ -20,6 +20,10 @@ public:
 
     // A Windows-1252 text.
     TJson& Text(std::string_view cp1252);
+    // A text that is UTF-8 already.
+    TJson& Utf8(std::string_view utf8);
+    // A value that is JSON already.
+    TJson& Raw(std::string_view json);
     TJson& Int(std::int64_t value);
     TJson& Bool(bool value);
     TJson& Null();

@@ -26,8 +26,14 @@ std::string& Answer() {
     return answer;
 }
 
+int& AnswerLength() {
+    static int length = 0;
+    return length;
+}
+
 const char* Give(const TJson& json) {
     Answer() = json.Result();
+    AnswerLength() = static_cast<int>(Answer().size());
     return Answer().c_str();
 }
 
@@ -166,7 +172,8 @@ const char* State(bool withTest = false) {
         json.BeginArray().Int(change.First).Int(change.Last).EndArray();
     }
     json.EndArray();
-    json.Field("takenBack", static_cast<std::int64_t>(session.TakenBack()));
+    json.Field("takenBack", static_cast<std::int64_t>(session.TakenBack()))
+        .Field("limitReached", session.StepLimitReached());
     return Give(json.EndObject());
 }
 
@@ -304,9 +311,20 @@ void q32_keep_history(int keep) {
     Session().KeepHistory(keep != 0);
 }
 
+void q32_set_step_limit(double lines) {
+    Session().SetStepLimit(lines < 1 ? 0 : static_cast<std::uint64_t>(lines));
+}
+
 const char* q32_take_console(void) {
-    Answer() = Session().Console().Take();
-    return Answer().c_str();
+    // Handed out in place: a traced run writes millions of lines, and a copy
+    // of each slice's text would cost as much as writing it.
+    const std::string_view text = Session().Console().Take();
+    AnswerLength() = static_cast<int>(text.size());
+    return text.data();
+}
+
+int q32_answer_length(void) {
+    return AnswerLength();
 }
 
 const std::int32_t* q32_cells(int first, int count) {

@@ -21,7 +21,8 @@
 //    "readCell": n,          // needsNumber: the cell the number goes to
 //    "changed": [[first, last], ...],  // cell ranges written since the
 //                                      // last answer that carried them
-//    "takenBack": n}         // StepBack: console lines to remove
+//    "takenBack": n,         // StepBack: console lines to remove
+//    "limitReached": bool}   // the step limit aborted the run
 // Errors (a bad Syntax.ini stack size, a malformed test file) come as
 // {"error": text}.
 
@@ -58,9 +59,16 @@ const char* q32_set_stop_lines(const std::int32_t* lines, int count);
 const char* q32_state(void);
 // Keeps the step history (1) or not (0); kept by default.
 void q32_keep_history(int keep);
+// Aborts a run once it has passed `lines` lines, blank lines included, as
+// quarnel32-cli run --max-steps does ("limitReached" in the state); 0 for
+// no limit (the default).
+void q32_set_step_limit(double lines);
 
 // The console lines since the last call: UTF-8, each followed by "\n".
 const char* q32_take_console(void);
+// The length in bytes of the last text answered (JSON or console lines),
+// so the caller need not search for its end.
+int q32_answer_length(void);
 // `count` cells from cell `first`, clipped to the stack: the number of
 // cells given, then their values.
 const std::int32_t* q32_cells(int first, int count);

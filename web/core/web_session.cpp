@@ -35,13 +35,10 @@ void TWebSession::MakeMachine(std::unique_ptr<TSyntax> syntax) {
         FConsole.Add("");
         FConsole.Add("");
     };
-    machine->BeforeCommand = [this](TQuarnelInterpreter& sender, const TCommand& command) {
-        if (FKeepHistory) {
-            FHistory.Record(sender, command, FConsole.Written());
-        }
-    };
     FMachine = std::move(machine);
     FSyntax = std::move(syntax);
+    KeepHistory(FKeepHistory);
+    SetStepLimit(FStepLimit);
     FHistory.Clear();
     FTested.reset();
 }
@@ -80,6 +77,8 @@ bool TWebSession::BeginSequence() {
     }
     FMachine->SetSource(FProgram.Lines);
     FHistory.Clear();
+    FLinesPassed = 0;
+    FLimitReached = false;
     return true;
 }
 
@@ -151,11 +150,31 @@ void TWebSession::SetStopLines(const std::vector<std::int32_t>& stopLines) {
     FMachine->SetStopLines(stopLines);
 }
 
+void TWebSession::SetStepLimit(std::uint64_t lines) {
+    FStepLimit = lines;
+    if (lines == 0) {
+        FMachine->ProcessMessages = nullptr;
+        return;
+    }
+    FMachine->ProcessMessages = [this](TQuarnelInterpreter& sender) {
+        if (++FLinesPassed >= FStepLimit) {
+            sender.AbortRequested = true;
+            FLimitReached = true;
+        }
+    };
+}
+
 void TWebSession::KeepHistory(bool keep) {
     FKeepHistory = keep;
+    // No hook at all without a history: the run loop then skips the call.
     if (!keep) {
         FHistory.Clear();
+        FMachine->BeforeCommand = nullptr;
+        return;
     }
+    FMachine->BeforeCommand = [this](TQuarnelInterpreter& sender, const TCommand& command) {
+        FHistory.Record(sender, command, FConsole.Written());
+    };
 }
 
 TSubmissionResult TWebSession::Grade(const TTestFile& tests) const {

@@ -83,6 +83,10 @@ public:
     std::vector<TStackChange> TakeChangedCells() { return FMachine->TakeChangedCells(); }
     // Whether the history is kept (it is by default, as in the window).
     void KeepHistory(bool keep);
+    // Aborts a run or step sequence once it has passed `lines` lines, blank
+    // ones included, as the runner's --max-steps does; 0 for no limit.
+    void SetStepLimit(std::uint64_t lines);
+    bool StepLimitReached() const { return FLimitReached; }
 
     // Grades the program as it is, each case on a fresh machine.
     TSubmissionResult Grade(const TTestFile& tests) const;
@@ -99,6 +103,9 @@ private:
     TStepHistory FHistory;
     bool FKeepHistory = true;
     bool FRefused = false;
+    std::uint64_t FStepLimit = 0;
+    std::uint64_t FLinesPassed = 0;
+    bool FLimitReached = false;
     std::uint64_t FTakenBack = 0;
 };
 

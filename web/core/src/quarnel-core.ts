@@ -42,6 +42,8 @@ export interface RunState {
   changed: Array<[number, number]>;
   /** stepBack: console lines, already taken, that the page removes again. */
   takenBack: number;
+  /** The step limit (setStepLimit) aborted the run. */
+  limitReached: boolean;
 }
 
 export interface SyntaxInfo {
@@ -94,7 +96,6 @@ export class CoreError extends Error {}
 export interface CoreModule {
   HEAPU8: Uint8Array;
   HEAP32: Int32Array;
-  UTF8ToString(pointer: number): string;
   _q32_load_syntax(bytes: number, length: number): number;
   _q32_syntax(): number;
   _q32_set_program(bytes: number, length: number): number;
@@ -110,7 +111,9 @@ export interface CoreModule {
   _q32_set_stop_lines(lines: number, count: number): number;
   _q32_state(): number;
   _q32_keep_history(keep: number): void;
+  _q32_set_step_limit(lines: number): void;
   _q32_take_console(): number;
+  _q32_answer_length(): number;
   _q32_cells(first: number, count: number): number;
   _q32_grade(bytes: number, length: number, fileName: number): number;
   _q32_alloc(size: number): number;
@@ -128,6 +131,7 @@ export interface CoreOptions {
 export type CoreFactory = (options?: CoreOptions) => Promise<CoreModule>;
 
 const encoder = new TextEncoder();
+const decoder = new TextDecoder();
 
 function bytesOf(data: Uint8Array | string): Uint8Array {
   return typeof data === "string" ? encoder.encode(data) : data;
@@ -230,15 +234,31 @@ export class QuarnelCore {
     this.module._q32_keep_history(keep ? 1 : 0);
   }
 
+  /**
+   * Aborts a run once it has passed `lines` lines, blank ones included, as
+   * `quarnel32-cli run --max-steps` does; 0 for none.
+   */
+  setStepLimit(lines: number): void {
+    this.module._q32_set_step_limit(lines);
+  }
+
   /** The console lines written since the last call. */
   takeConsole(): string[] {
-    const text = this.module.UTF8ToString(this.module._q32_take_console());
+    const text = this.takeConsoleText();
     if (text === "") {
       return [];
     }
     const lines = text.split("\n");
     lines.pop(); // every line ends in "\n"
     return lines;
+  }
+
+  /**
+   * The same as one text, each line followed by "\n": cheaper for a page
+   * that appends a slice's lines to its console in one go.
+   */
+  takeConsoleText(): string {
+    return this.text(this.module._q32_take_console());
   }
 
   /** `count` cells from `first`, fewer at the end of the stack. */
@@ -258,8 +278,13 @@ export class QuarnelCore {
     );
   }
 
+  private text(pointer: number): string {
+    const length = this.module._q32_answer_length();
+    return decoder.decode(this.module.HEAPU8.subarray(pointer, pointer + length));
+  }
+
   private json<T>(pointer: number): T {
-    const answer = JSON.parse(this.module.UTF8ToString(pointer));
+    const answer = JSON.parse(this.text(pointer));
     if (answer && typeof answer === "object" && "error" in answer) {
       throw new CoreError(answer.error);
     }
