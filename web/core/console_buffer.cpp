@@ -2,15 +2,31 @@
 
 #include "text1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarnel::web {
 
 void TConsoleBuffer::DropTaken() {
     if (Taken) {
-        Pending.clear();
+        Size = 0;
         Taken = false;
     }
+}
+
+void TConsoleBuffer::Append(const char* text, std::size_t size) {
+    if (Size + size + 1 > Capacity) {
+        const std::size_t capacity = std::max<std::size_t>(2 * Capacity, Size + size + 4096);
+        auto bigger = std::make_unique<char[]>(capacity);
+        if (Size > 0) {
+            std::memcpy(bigger.get(), Pending.get(), Size);
+        }
+        Pending = std::move(bigger);
+        Capacity = capacity;
+    }
+    std::memcpy(Pending.get() + Size, text, size);
+    Size += size;
+    Pending[Size++] = '\n';
 }
 
 void TConsoleBuffer::Add(std::string_view cp1252) {
@@ -28,13 +44,10 @@ void TConsoleBuffer::Add(std::string_view cp1252) {
         high |= static_cast<unsigned char>(cp1252[i]);
     }
     if ((high & 0x8080808080808080ULL) == 0) {
-        const std::size_t at = Pending.size();
-        Pending.resize(at + cp1252.size() + 1);
-        std::memcpy(Pending.data() + at, cp1252.data(), cp1252.size());
-        Pending.back() = '\n';
+        Append(cp1252.data(), cp1252.size());
     } else {
-        Pending += Cp1252ToUtf8(cp1252);
-        Pending.push_back('\n');
+        const std::string utf8 = Cp1252ToUtf8(cp1252);
+        Append(utf8.data(), utf8.size());
     }
     ++Count;
     ++PendingLines;
@@ -44,7 +57,7 @@ std::string_view TConsoleBuffer::Take() {
     DropTaken();
     PendingLines = 0;
     Taken = true;
-    return Pending;
+    return {Pending.get(), Size};
 }
 
 std::uint64_t TConsoleBuffer::TakeBack(std::uint64_t mark) {
@@ -53,9 +66,9 @@ std::uint64_t TConsoleBuffer::TakeBack(std::uint64_t mark) {
     Count -= drop;
     while (drop > 0 && PendingLines > 0) {
         // The text of the last pending line starts after the break before it.
-        const std::size_t end = Pending.size() - 1;
-        const std::size_t before = end == 0 ? std::string::npos : Pending.rfind('\n', end - 1);
-        Pending.resize(before == std::string::npos ? 0 : before + 1);
+        const std::string_view text(Pending.get(), Size - 1);
+        const std::size_t before = text.rfind('\n');
+        Size = before == std::string_view::npos ? 0 : before + 1;
         --PendingLines;
         --drop;
     }

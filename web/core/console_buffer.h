@@ -6,7 +6,9 @@
 #include "text_line_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace quarnel::web {
 
@@ -26,8 +28,13 @@ public:
 
 private:
     void DropTaken();
+    void Append(const char* text, std::size_t size);
 
-    std::string Pending;
+    // The pending text: a plain buffer, since a string would fill every
+    // byte it grows by before the line is copied in.
+    std::unique_ptr<char[]> Pending;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
     bool Taken = false;
     std::uint64_t Count = 0;
     std::uint64_t PendingLines = 0;

@@ -64,7 +64,8 @@ void q32_keep_history(int keep);
 // no limit (the default).
 void q32_set_step_limit(double lines);
 
-// The console lines since the last call: UTF-8, each followed by "\n".
+// The console lines since the last call: UTF-8, each followed by "\n",
+// q32_answer_length bytes long and not followed by a NUL.
 const char* q32_take_console(void);
 // The length in bytes of the last text answered (JSON or console lines),
 // so the caller need not search for its end.

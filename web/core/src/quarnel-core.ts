@@ -138,6 +138,9 @@ function bytesOf(data: Uint8Array | string): Uint8Array {
 }
 
 export class QuarnelCore {
+  // What runFor gives one slice before it looks at the clock again.
+  private linesPerMillisecond = 2000;
+
   private constructor(private readonly module: CoreModule) {}
 
   static async create(factory: CoreFactory, options: CoreOptions = {}): Promise<QuarnelCore> {
@@ -179,17 +182,24 @@ export class QuarnelCore {
 
   /**
    * Runs slices until the run stops or `milliseconds` have passed, so a page
-   * stays responsive: the changed cells of every slice are gathered.
+   * stays responsive; the changed cells of every slice are gathered. The
+   * clock is read about once a millisecond: the number of lines that takes
+   * is learnt from the slices before.
    */
-  runFor(milliseconds: number, linesPerCheck = 20000): RunState {
+  runFor(milliseconds: number): RunState {
     const begin = performance.now();
     const changed: Array<[number, number]> = [];
     for (;;) {
-      const state = this.runSlice(linesPerCheck);
+      const before = performance.now();
+      const state = this.runSlice(this.linesPerMillisecond);
       changed.push(...state.changed);
-      if (state.status !== "running" || performance.now() - begin >= milliseconds) {
+      const now = performance.now();
+      if (state.status !== "running" || now - begin >= milliseconds) {
         return { ...state, changed };
       }
+      // Only a slice that used its whole budget tells the speed.
+      const rate = this.linesPerMillisecond / Math.max(now - before, 0.05);
+      this.linesPerMillisecond = Math.max(100, Math.round((this.linesPerMillisecond + rate) / 2));
     }
   }
 
