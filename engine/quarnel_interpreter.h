@@ -173,7 +173,12 @@ private:
     // The command of a line never changes once parsed: the line is trimmed
     // and the mnemonics are lowered by the first parse. So each line is
     // parsed once per filling of Lines, at the moment it first runs.
-    const std::optional<TCommand>& CommandAt(std::int32_t index);
+    const std::optional<TCommand>& CommandAt(std::int32_t index) {
+        // Runs and steps test the index against the line count first.
+        const auto& cached = Commands[static_cast<std::size_t>(index)];
+        return cached ? *cached : ParseAt(index);
+    }
+    const std::optional<TCommand>& ParseAt(std::int32_t index);
     bool RunCommand(const TCommand& command, TLineSink& output);
     // Runs at most `budget` lines from the instruction pointer; the status
     // says where it stopped.
@@ -191,11 +196,10 @@ private:
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
     void FireProgramEnd();
-    const std::string& Mnemonic(TCommandKind kind) const;
+    std::string_view Mnemonic(TCommandKind kind) const { return *Mnemonics[kind]; }
     // Trace lines begin with "IP: mnemonic"; some go on with " N", some with
     // "\t<AC> = value", some with both.
     enum class TTraceShape { Bare, Arg, Ac, ArgAc };
-    TLine& Head(TLine& line, TCommandKind kind) const;
     void Trace(TLineSink& output, TCommandKind kind, TTraceShape shape, std::int32_t n = 0) const;
 
     std::unique_ptr<TQuarnelStack> Stack;
@@ -223,6 +227,9 @@ private:
     std::unique_ptr<TCellLog> CellLog;
 
     std::vector<std::optional<std::optional<TCommand>>> Commands;
+    // The syntax's mnemonic of each command kind. Its fields live as long as
+    // the syntax; only their texts change when a syntax file is loaded.
+    const std::string* Mnemonics[kCommandKindCount];
 };
 
 } // namespace quarnel
