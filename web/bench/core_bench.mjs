@@ -3,7 +3,8 @@
 //   - a traced counting loop through quarnel32-cli run (to /dev/null), through
 //     the WebAssembly core in Node and in headless Chromium (Debian's package,
 //     driven by playwright-core), each taking the console text after every
-//     slice as a page must;
+//     slice as a page must (all of it, or the newest 100,000 lines that a
+//     console like the window's keeps);
 //   - how long runFor(8) takes to come back during an endless traced loop;
 //   - the size of the module (.wasm and its JavaScript glue).
 //
@@ -11,7 +12,7 @@
 // Environment: QUARNEL_BIN_DIR, QUARNEL_WASM_DIR, CHROMIUM (default /usr/bin/chromium).
 
 import { spawnSync } from "node:child_process";
-import { openSync, readFileSync, statSync, writeFileSync, mkdtempSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, resolve, dirname } from "node:path";
@@ -34,45 +35,61 @@ const endless = "data 1\nstor 1\n:loop\nlade 0\nadd+ 1\nstor 0\ngoto :loop\nend.
 
 // Runs in Node and, as its source text, in the page: the whole loop in
 // slices of a million lines, the console text taken after each.
-async function coreRun(core, text, history) {
+// With `newest`, only that many of each slice's newest lines are taken, as
+// a console that keeps the newest 100,000 lines needs them.
+async function coreRun(core, text, history, newest = 0) {
   core.keepHistory(history);
   core.setProgram(text);
-  const begin = performance.now();
   let state = core.start();
   let bytes = 0;
   while (state.status === "running") {
     state = core.runSlice(1000000);
-    bytes += core.takeConsoleText().length;
+    bytes += newest > 0 ? core.takeConsoleNewest(newest).text.length : core.takeConsoleText().length;
   }
-  return { ms: performance.now() - begin, bytes, status: state.status };
+  return { bytes, status: state.status };
 }
 
-// runFor(8) during an endless traced loop, with the console text taken after
-// each slice: the longest and the 99th percentile of 300 slices.
-async function sliceTimes(core, text) {
+// One slice as the page makes it during an endless traced loop: runFor(8),
+// then the console text taken.
+function slice(core) {
+  core.runFor(8);
+  core.takeConsoleText();
+}
+
+function startEndless(core, text) {
   core.keepHistory(true);
   core.setProgram(text);
   core.start();
-  const times = [];
-  for (let i = 0; i < 330; i++) {
-    const begin = performance.now();
-    core.runFor(8);
-    core.takeConsoleText();
-    times.push(performance.now() - begin);
-  }
-  core.abort();
-  const sorted = times.slice(30).sort((a, b) => a - b); // the first ones learn the speed
-  return { max: sorted[sorted.length - 1], p99: sorted[Math.floor(sorted.length * 0.99)],
-           median: sorted[sorted.length >> 1] };
 }
 
+// CPU time counts: the machine may be shared, and a process that waits for
+// a core would look slow by the clock. The clock is reported beside it.
 function cliRun(file) {
-  const out = openSync("/dev/null", "w");
   const begin = performance.now();
-  const result = spawnSync(cli, ["run", file], { stdio: ["ignore", out, "ignore"] });
-  const ms = performance.now() - begin;
-  if (result.status !== 0) throw new Error(`quarnel32-cli run failed: ${result.status}`);
-  return ms;
+  const result = spawnSync("bash", ["-c", 'TIMEFORMAT="%U %S"; { time "$0" run "$1" >/dev/null 2>&1; } 2>&1', cli, file]);
+  const wall = performance.now() - begin;
+  const [user, system] = result.stdout.toString().trim().split(" ").map(Number);
+  if (result.status !== 0 || Number.isNaN(user)) throw new Error(`quarnel32-cli run failed: ${result.stderr}`);
+  return { cpu: (user + system) * 1000, wall };
+}
+
+async function nodeTimed(call) {
+  const cpu = process.cpuUsage();
+  const begin = performance.now();
+  await call();
+  const used = process.cpuUsage(cpu);
+  return { cpu: (used.user + used.system) / 1000, wall: performance.now() - begin };
+}
+
+// The page's main thread: its CPU time from the DevTools protocol.
+async function pageTimed(cdp, call) {
+  const threadTime = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "ThreadTime").value;
+  const cpu = await threadTime();
+  const begin = performance.now();
+  await call();
+  const wall = performance.now() - begin;
+  return { cpu: (await threadTime() - cpu) * 1000, wall };
 }
 
 // The module and the wrapper for the page, from a server on the loopback.
@@ -115,41 +132,71 @@ async function main() {
   const server = await serve();
   const browser = await browserType.launch({ executablePath: chromium, headless: true });
   const page = await browser.newPage();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.evaluate(`(async () => {
     const { default: factory } = await import("/quarnel32-core.mjs");
     const { QuarnelCore } = await import("/quarnel-core.js");
     window.core = await QuarnelCore.create(factory);
     window.coreRun = ${coreRun.toString()};
-    window.sliceTimes = ${sliceTimes.toString()};
+    window.slice = ${slice.toString()};
+    window.startEndless = ${startEndless.toString()};
   })()`);
 
-  const times = { cli: [], node: [], nodeNoHistory: [], chromium: [], chromiumNoHistory: [] };
+  const times = { cli: [], node: [], nodeNoHistory: [], chromium: [], chromiumNoHistory: [],
+                  chromiumNewest: [] };
   for (let round = 0; round < rounds; round++) {
     times.cli.push(cliRun(file));
-    times.node.push((await coreRun(core, text, true)).ms);
-    times.nodeNoHistory.push((await coreRun(core, text, false)).ms);
-    times.chromium.push((await page.evaluate(([t]) => window.coreRun(window.core, t, true), [text])).ms);
-    times.chromiumNoHistory.push(
-      (await page.evaluate(([t]) => window.coreRun(window.core, t, false), [text])).ms);
+    times.node.push(await nodeTimed(() => coreRun(core, text, true)));
+    times.nodeNoHistory.push(await nodeTimed(() => coreRun(core, text, false)));
+    times.chromium.push(await pageTimed(cdp, () =>
+      page.evaluate(([t]) => window.coreRun(window.core, t, true), [text])));
+    times.chromiumNoHistory.push(await pageTimed(cdp, () =>
+      page.evaluate(([t]) => window.coreRun(window.core, t, false), [text])));
+    times.chromiumNewest.push(await pageTimed(cdp, () =>
+      page.evaluate(([t]) => window.coreRun(window.core, t, true, 100000), [text])));
   }
-  const nodeSlices = await sliceTimes(core, endless);
-  const pageSlices = await page.evaluate(([t]) => window.sliceTimes(window.core, t), [endless]);
+
+  // 300 slices each, after 30 that learn the speed.
+  const nodeSlices = [], pageSlices = [];
+  startEndless(core, endless);
+  await page.evaluate(([t]) => window.startEndless(window.core, t), [endless]);
+  for (let i = 0; i < 330; i++) {
+    const inNode = await nodeTimed(() => slice(core));
+    const inPage = await pageTimed(cdp, () => page.evaluate(() => window.slice(window.core)));
+    if (i >= 30) {
+      nodeSlices.push(inNode);
+      pageSlices.push(inPage);
+    }
+  }
   await browser.close();
   server.close();
 
-  const cliMs = median(times.cli);
-  console.log(`Traced counting loop, ${lines.toLocaleString("en")} lines, median of ${rounds} rounds:`);
-  const row = (name, ms) =>
-    console.log(`  ${name.padEnd(40)} ${ms.toFixed(0).padStart(6)} ms  ${(lines / ms / 1000).toFixed(1).padStart(6)} M lines/s  ratio ${(cliMs / ms).toFixed(2)}`);
-  row("quarnel32-cli run > /dev/null", cliMs);
-  row("WebAssembly in Node, step history on", median(times.node));
-  row("WebAssembly in Node, no step history", median(times.nodeNoHistory));
-  row("WebAssembly in Chromium, step history on", median(times.chromium));
-  row("WebAssembly in Chromium, no step history", median(times.chromiumNoHistory));
-  const slices = (name, t) =>
-    console.log(`  ${name.padEnd(10)} median ${t.median.toFixed(1)} ms, 99th percentile ${t.p99.toFixed(1)} ms, longest ${t.max.toFixed(1)} ms`);
-  console.log("runFor(8) and taking the console text, endless traced loop, 300 slices:");
+  const cli = { cpu: median(times.cli.map((t) => t.cpu)), wall: median(times.cli.map((t) => t.wall)) };
+  console.log(`Traced counting loop, ${lines.toLocaleString("en")} lines, median of ${rounds} rounds` +
+              " (CPU time; the clock in brackets):");
+  const row = (name, runs) => {
+    const cpu = median(runs.map((t) => t.cpu));
+    const wall = median(runs.map((t) => t.wall));
+    console.log(`  ${name.padEnd(41)} ${cpu.toFixed(0).padStart(5)} ms ${(lines / cpu / 1000).toFixed(1).padStart(5)} M lines/s` +
+                `  ratio ${(cli.cpu / cpu).toFixed(2)}   (${wall.toFixed(0)} ms, ratio ${(cli.wall / wall).toFixed(2)})`);
+  };
+  row("quarnel32-cli run > /dev/null", times.cli);
+  row("WebAssembly in Node, step history on", times.node);
+  row("WebAssembly in Node, no step history", times.nodeNoHistory);
+  row("WebAssembly in Chromium, step history on", times.chromium);
+  row("WebAssembly in Chromium, no step history", times.chromiumNoHistory);
+  row("Chromium, history, newest 100,000 lines", times.chromiumNewest);
+  const slices = (name, runs) => {
+    const figures = (key) => {
+      const sorted = runs.map((t) => t[key]).sort((a, b) => a - b);
+      const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))].toFixed(1);
+      return `median ${at(0.5)}, 99th percentile ${at(0.99)}, longest ${at(1)} ms`;
+    };
+    console.log(`  ${name.padEnd(9)} CPU ${figures("cpu")}; clock ${figures("wall")}`);
+  };
+  console.log("runFor(8) and the console text taken, endless traced loop, 300 slices:");
   slices("Node", nodeSlices);
   slices("Chromium", pageSlices);
   const wasm = readFileSync(join(wasmDir, "quarnel32-core.wasm"));
@@ -158,7 +205,6 @@ async function main() {
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
   console.log(`Size: .wasm ${kb(wasm.length)} + glue ${kb(glue.length)} = ${kb(wasm.length + glue.length)}` +
               ` (gzip ${kb(gzipSync(wasm).length + gzipSync(glue).length)}); wrapper ${kb(wrapper.length)}`);
-  statSync(file);
 }
 
 await main();

@@ -314,12 +314,28 @@ void q32_set_step_limit(double lines) {
     Session().SetStepLimit(lines < 1 ? 0 : static_cast<std::uint64_t>(lines));
 }
 
-const char* q32_take_console(void) {
-    // Handed out in place: a traced run writes millions of lines, and a copy
-    // of each slice's text would cost as much as writing it.
-    const std::string_view text = Session().Console().Take();
+namespace {
+
+// Handed out in place: a traced run writes millions of lines, and a copy of
+// each slice's text would cost as much as writing it.
+const char* GiveConsole(std::string_view text) {
     AnswerLength() = static_cast<int>(text.size());
     return text.empty() ? "" : text.data();
+}
+
+} // namespace
+
+const char* q32_take_console(void) {
+    return GiveConsole(Session().Console().Take());
+}
+
+const char* q32_take_console_newest(double maxLines) {
+    return GiveConsole(
+        Session().Console().TakeNewest(maxLines < 0 ? 0 : static_cast<std::uint64_t>(maxLines)));
+}
+
+double q32_console_skipped(void) {
+    return static_cast<double>(Session().Console().Skipped());
 }
 
 int q32_answer_length(void) {

@@ -113,6 +113,8 @@ export interface CoreModule {
   _q32_keep_history(keep: number): void;
   _q32_set_step_limit(lines: number): void;
   _q32_take_console(): number;
+  _q32_take_console_newest(maxLines: number): number;
+  _q32_console_skipped(): number;
   _q32_answer_length(): number;
   _q32_cells(first: number, count: number): number;
   _q32_grade(bytes: number, length: number, fileName: number): number;
@@ -269,6 +271,17 @@ export class QuarnelCore {
    */
   takeConsoleText(): string {
     return this.text(this.module._q32_take_console());
+  }
+
+  /**
+   * Only the newest `maxLines` of the lines since the last call, for a
+   * console that keeps no more (the window's keeps 100,000): a fast run
+   * writes more in one slice than such a console shows. `skipped` counts
+   * the lines left out.
+   */
+  takeConsoleNewest(maxLines: number): { text: string; skipped: number } {
+    const text = this.text(this.module._q32_take_console_newest(maxLines));
+    return { text, skipped: this.module._q32_console_skipped() };
   }
 
   /** `count` cells from `first`, fewer at the end of the stack. */
