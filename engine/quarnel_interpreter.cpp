@@ -560,7 +560,9 @@ bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     });
 }
 
-bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind) {
+// One copy per kind: the kind's switch folds away in each.
+template <TCommandKind kind>
+bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int64_t cell = Stack->GetItem(n);
         const std::int64_t ac = Accumulator;
@@ -597,19 +599,19 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommand
 }
 
 bool TQuarnelInterpreter::DoAdd(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckAdd);
+    return Arithmetic<ckAdd>(output, n);
 }
 
 bool TQuarnelInterpreter::DoSubstract(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckSubstract);
+    return Arithmetic<ckSubstract>(output, n);
 }
 
 bool TQuarnelInterpreter::DoMultiply(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckMultiply);
+    return Arithmetic<ckMultiply>(output, n);
 }
 
 bool TQuarnelInterpreter::DoDevide(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckDevide);
+    return Arithmetic<ckDevide>(output, n);
 }
 
 bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind,

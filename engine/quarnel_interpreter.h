@@ -195,7 +195,7 @@ private:
     void EndRun(TEndReason reason, bool clearRequests = true);
     void EnterPause(TPauseCause cause);
     class TExecuting;
-    bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
+    template <TCommandKind kind> bool Arithmetic(TLineSink& output, std::int32_t n);
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
     void FireProgramEnd();
