@@ -279,7 +279,24 @@ TRunStatus TQuarnelInterpreter::RunSlice(TLineSink& output, std::uint64_t budget
     return RunStatus;
 }
 
+// Marks the time a line may be half done, when a request from a hook must
+// wait for the line's end.
+class TQuarnelInterpreter::TExecuting {
+public:
+    explicit TExecuting(TQuarnelInterpreter& machine) : Machine(machine), Outer(machine.Executing) {
+        machine.Executing = true;
+    }
+    ~TExecuting() { Machine.Executing = Outer; }
+    TExecuting(const TExecuting&) = delete;
+    TExecuting& operator=(const TExecuting&) = delete;
+
+private:
+    TQuarnelInterpreter& Machine;
+    bool Outer;
+};
+
 void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
+    const TExecuting executing(*this);
     // A run without breakpoints takes a loop that does not test for them.
     if (StopLines.empty()) {
         RunLoop<false>(output, budget);
@@ -368,6 +385,7 @@ TRunStatus TQuarnelInterpreter::StepSlice(TLineSink& output) {
 }
 
 bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
+    const TExecuting executing(*this);
     while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
            IsBlank(Lines[InstructionPointer])) {
         SetInstructionPointer(Next(InstructionPointer));
@@ -450,6 +468,7 @@ TRunStatus TQuarnelInterpreter::ProvideNumber(std::int32_t value, TLineSink& out
 }
 
 TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
+    const TExecuting executing(*this);
     RunStatus = TRunStatus::Running;
     if (!ReadInStep) {
         AfterLine(false, result);
@@ -467,7 +486,9 @@ TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
 }
 
 void TQuarnelInterpreter::RequestPause() {
-    if (RunStatus == TRunStatus::Running) {
+    if (Executing) {
+        PauseRequested = true;
+    } else if (RunStatus == TRunStatus::Running) {
         EnterPause(TPauseCause::Request);
     } else if (RunStatus == TRunStatus::NeedsNumber && !ReadInStep) {
         PauseRequested = true;
@@ -475,8 +496,10 @@ void TQuarnelInterpreter::RequestPause() {
 }
 
 void TQuarnelInterpreter::RequestAbort() {
-    if (RunStatus == TRunStatus::Running || RunStatus == TRunStatus::Paused ||
-        RunStatus == TRunStatus::NeedsNumber) {
+    if (Executing) {
+        AbortRequested = true;
+    } else if (RunStatus == TRunStatus::Running || RunStatus == TRunStatus::Paused ||
+               RunStatus == TRunStatus::NeedsNumber) {
         EndRun(TEndReason::Abort);
     }
 }
@@ -537,7 +560,9 @@ bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     });
 }
 
-bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind) {
+// One copy per kind: the kind's switch folds away in each.
+template <TCommandKind kind>
+bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int64_t cell = Stack->GetItem(n);
         const std::int64_t ac = Accumulator;
@@ -574,19 +599,19 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommand
 }
 
 bool TQuarnelInterpreter::DoAdd(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckAdd);
+    return Arithmetic<ckAdd>(output, n);
 }
 
 bool TQuarnelInterpreter::DoSubstract(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckSubstract);
+    return Arithmetic<ckSubstract>(output, n);
 }
 
 bool TQuarnelInterpreter::DoMultiply(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckMultiply);
+    return Arithmetic<ckMultiply>(output, n);
 }
 
 bool TQuarnelInterpreter::DoDevide(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckDevide);
+    return Arithmetic<ckDevide>(output, n);
 }
 
 bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind,

@@ -93,13 +93,15 @@ public:
     TRunStatus ProvideNumber(std::int32_t value, TLineSink& output);
     // Running: pauses at once (between slices no line is half done).
     // NeedsNumber in a run: the run pauses once the read is answered.
+    // From a hook or event inside a slice or step: after the current line.
     void RequestPause();
     // Running, Paused or NeedsNumber: the run ends at once with Aborted,
     // and OnProgramEnd fires. A pending read stays unanswered: its cell
     // keeps its value and the instruction pointer stays on its line; the
     // prompt line, if the caller shows one, is the caller's to write. (The
     // field AbortRequested keeps its meaning: noticed after the current
-    // line, so a read is answered first.)
+    // line, so a read is answered first.) From a hook or event inside a
+    // slice or step: after the current line, as AbortRequested.
     void RequestAbort();
     TRunStatus Status() const { return RunStatus; }
     TPauseCause PauseCause() const { return Pause; }
@@ -192,7 +194,8 @@ private:
     void BeginRun(bool stopBeforeFirst);
     void EndRun(TEndReason reason, bool clearRequests = true);
     void EnterPause(TPauseCause cause);
-    bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
+    class TExecuting;
+    template <TCommandKind kind> bool Arithmetic(TLineSink& output, std::int32_t n);
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
     void FireProgramEnd();
@@ -211,7 +214,7 @@ private:
     std::int32_t CurrentLine = 0;
     std::uint64_t ExecutedCount = 0;
     // One flag per prepared line, or empty: no line is tested then. Not to
-    // be changed while a run is on.
+    // be changed from a hook while a line runs; between slices it may.
     std::vector<std::uint8_t> StopLines;
 
     TRunStatus RunStatus = TRunStatus::Idle;
@@ -224,6 +227,8 @@ private:
     // The pending read belongs to a step, which pauses after it.
     bool ReadInStep = false;
     std::int32_t ReadCell = 0;
+    // Inside a slice, a step or the end of a read: hooks are being called.
+    bool Executing = false;
     std::unique_ptr<TCellLog> CellLog;
 
     std::vector<std::optional<std::optional<TCommand>>> Commands;

@@ -427,6 +427,33 @@ INSTANTIATE_TEST_SUITE_P(
                  {}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A front end's button handler may run inside a slice (from a hook that
+// lets the window breathe): the request waits for the end of the line, as
+// the flags do, instead of changing the state under the running loop.
+TEST(SlicedRun, RequestsFromAHookWaitForTheEndOfTheLine) {
+    struct Case {
+        void (TQuarnelInterpreter::*Request)();
+        const char* State;
+        std::int32_t InstructionPointer;
+    };
+    for (const Case& c : {Case{&TQuarnelInterpreter::RequestPause, "Paused on request", 2},
+                          Case{&TQuarnelInterpreter::RequestAbort, "Aborted", 2}}) {
+        Machine m;
+        m.In->SetSource(TTextLineList{"data 1", "data 2", "data 3", "end."});
+        m.In->ProcessMessages = [&](TQuarnelInterpreter& sender) {
+            if (sender.GetInstructionPointer() == 2) {
+                (sender.*c.Request)();
+            }
+        };
+        m.In->Start();
+        m.In->RunSlice(m, 100);
+        EXPECT_EQ(m.State(), c.State);
+        EXPECT_EQ(m.In->GetInstructionPointer(), c.InstructionPointer);
+        EXPECT_EQ(m.In->GetExecutedCount(), 2u);
+        EXPECT_EQ(m.Output.size(), 2u + (HasEnded(m.In->Status()) ? 1 : 0));
+    }
+}
+
 TEST(SlicedRun, CellLogNamesWhatTheSliceChanged) {
     Machine m;
     m.In->SetSource(TTextLineList{"data 1", "stor 3", "stor 3", "stor 5", "push", "end."});
