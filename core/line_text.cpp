@@ -103,14 +103,18 @@ TProgramFile ReadProgramText(const std::string& path) {
     return SplitProgramFile(ReadLineFileBytes(path));
 }
 
-TProgramFile ReadProgramFile(const std::string& path) {
-    TProgramFile file = ReadProgramText(path);
+TProgramFile MachineProgram(std::string_view bytes) {
+    TProgramFile file = SplitProgramFile(bytes);
     if (file.Encoding != TFileEncoding::Windows1252) {
         for (std::int32_t i = 0; i < file.Lines.Count(); ++i) {
             file.Lines.Put(i, Utf8ToCp1252Lossy(file.Lines[i]));
         }
     }
     return file;
+}
+
+TProgramFile ReadProgramFile(const std::string& path) {
+    return MachineProgram(ReadLineFileBytes(path));
 }
 
 std::string ProgramFileBytes(const TTextLineList& lines, TLineBreak lineBreak,

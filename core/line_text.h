@@ -47,8 +47,10 @@ struct TProgramFile {
 TProgramFile SplitProgramFile(std::string_view bytes);
 
 // The program as the machine reads it: Windows-1252 lines, whatever the
-// file's encoding (Utf8ToCp1252Lossy for a UTF-8 file). Throws TFileError,
-// also for more than kMaxFileLines lines.
+// file's encoding (Utf8ToCp1252Lossy for a UTF-8 file).
+TProgramFile MachineProgram(std::string_view bytes);
+// The same from a file. Throws TFileError, also for more than kMaxFileLines
+// lines.
 TProgramFile ReadProgramFile(const std::string& path);
 // The lines as SplitProgramFile gives them, for an editor that shows every
 // character. Throws TFileError.

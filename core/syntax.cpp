@@ -65,7 +65,14 @@ void TSyntax::LoadDefaults() {
 
 void TSyntax::LoadFromFile(const std::string& fileName) {
     // Read everything first, so that a failed read leaves every field alone.
-    const TIniFile ini = TIniFile::Load(fileName);
+    LoadFrom(TIniFile::Load(fileName));
+}
+
+void TSyntax::LoadFromBytes(std::string_view bytes) {
+    LoadFrom(TIniFile::Parse(bytes));
+}
+
+void TSyntax::LoadFrom(const TIniFile& ini) {
     StackSize = ReadNumberSetting(ini, kStackSizeKey).value_or(kDefaultStackSize);
     const auto caseSensitive = ReadNumberSetting(ini, kCaseSensitiveKey);
     CaseSensitive = caseSensitive ? *caseSensitive != 0 : kDefaultCaseSensitive;

@@ -11,6 +11,8 @@
 
 namespace quarnel {
 
+class TIniFile;
+
 class TSyntax {
 public:
     virtual ~TSyntax() = default;
@@ -19,6 +21,9 @@ public:
     // built-in default. Throws TFileError if the file exists but cannot be
     // read, and then changes no field.
     virtual void LoadFromFile(const std::string& fileName);
+    // The same from the bytes of a syntax file, where there is no file
+    // system (the browser).
+    void LoadFromBytes(std::string_view bytes);
     // Rewrites the file with all 21 settings. Throws TFileError.
     virtual void SaveToFile(const std::string& fileName);
     virtual bool IsValidCommand(std::string_view operation, std::string_view argument);
@@ -61,6 +66,9 @@ public:
     std::string Pop;
     std::string GoSub;
     std::string Ret;
+
+private:
+    void LoadFrom(const TIniFile& ini);
 };
 
 } // namespace quarnel

@@ -1,5 +1,6 @@
 #include "quarnel_interpreter.h"
 
+#include "number_syntax.h"
 #include "text1252.h"
 #include "trace_line.h"
 
@@ -41,6 +42,9 @@ template <typename Operation> bool Guarded(TLineSink& output, Operation&& operat
 TQuarnelInterpreter::TQuarnelInterpreter(const TTextLineList* source, TSyntax& syntax)
     : TQuarnelSourceWorker(source, syntax),
       Stack(std::make_unique<TQuarnelStack>(syntax.StackSize)) {
+    for (int kind = 0; kind < kCommandKindCount; ++kind) {
+        Mnemonics[kind] = &syntax.Mnemonic(static_cast<TCommandKind>(kind));
+    }
     SetInstructionPointer(0);
     Prepare();
     AbortRequested = false;
@@ -50,6 +54,8 @@ void TQuarnelInterpreter::Prepare() {
     TQuarnelSourceWorker::Prepare();
     Commands.assign(static_cast<std::size_t>(Lines.Count()), std::nullopt);
     StopLines.clear();
+    RunStatus = TRunStatus::Idle;
+    Pause = TPauseCause::None;
 }
 
 void TQuarnelInterpreter::SetSource(const TTextLineList& source) {
@@ -77,14 +83,10 @@ std::int32_t TQuarnelInterpreter::NextCommandLine() const {
     return line;
 }
 
-const std::optional<TCommand>& TQuarnelInterpreter::CommandAt(std::int32_t index) {
-    auto& cached = Commands.at(static_cast<std::size_t>(index));
-    if (!cached) {
-        std::string op, arg;
-        SplitLine(index, op, arg);
-        cached.emplace(Syntax->ParseCommand(op, arg));
-    }
-    return *cached;
+const std::optional<TCommand>& TQuarnelInterpreter::ParseAt(std::int32_t index) {
+    std::string op, arg;
+    SplitLine(index, op, arg);
+    return Commands[static_cast<std::size_t>(index)].emplace(Syntax->ParseCommand(op, arg));
 }
 
 void TQuarnelInterpreter::SetOnStackChange(TQuarnelStack::TChangeEvent handler) {
@@ -129,23 +131,20 @@ void TQuarnelInterpreter::FireProgramEnd() {
     }
 }
 
-const std::string& TQuarnelInterpreter::Mnemonic(TCommandKind kind) const {
-    return Syntax->Mnemonic(kind);
-}
+constexpr std::string_view kAcHead = "\t<AC> = ";
 
-TLine& TQuarnelInterpreter::Head(TLine& line, TCommandKind kind) const {
-    return line.Int(InstructionPointer).Str(": ").Str(Mnemonic(kind));
-}
-
-void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind, TTraceShape shape,
-                                std::int32_t n) const {
-    TLine line;
-    Head(line, kind);
+// Inlined into each command, where the shape is known.
+[[gnu::always_inline]] inline void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind,
+                                                              TTraceShape shape,
+                                                              std::int32_t n) const {
+    const std::string_view mnemonic = Mnemonic(kind);
+    TLine line(3 * kIntChars + mnemonic.size() + 3 + kAcHead.size());
+    line.Int(InstructionPointer).Str(": ").Str(mnemonic);
     if (shape == TTraceShape::Arg || shape == TTraceShape::ArgAc) {
         line.Str(" ").Int(n);
     }
     if (shape == TTraceShape::Ac || shape == TTraceShape::ArgAc) {
-        line.Str("\t<AC> = ").Int(Accumulator);
+        line.Str(kAcHead).Int(Accumulator);
     }
     output.Add(line.View());
 }
@@ -153,10 +152,10 @@ void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind, TTraceShap
 // Ret can leave the instruction pointer below 0; no line has such an index.
 bool TQuarnelInterpreter::FailBadAddress(TLineSink& output) {
     return Guarded(output, [&] {
-        TLine line;
-        line.Str("Fehler: Die Programmadresse ")
-            .Int(InstructionPointer)
-            .Str(" gibt es nicht. Programm angehalten.");
+        constexpr std::string_view head = "Fehler: Die Programmadresse ";
+        constexpr std::string_view tail = " gibt es nicht. Programm angehalten.";
+        TLine line(head.size() + kIntChars + tail.size());
+        line.Str(head).Int(InstructionPointer).Str(tail);
         output.Add(line.View());
         return false;
     });
@@ -204,129 +203,319 @@ bool TQuarnelInterpreter::RunCommand(const TCommand& command, TLineSink& output)
     return true;
 }
 
+// A blocking run has no budget: a run of 2^64 lines outlasts its user.
+constexpr std::uint64_t kNoBudget = UINT64_MAX;
+
+void TQuarnelInterpreter::BeginRun(bool stopBeforeFirst) {
+    EndReason = TEndReason::PastLastLine;
+    RunStatus = TRunStatus::Running;
+    Pause = TPauseCause::None;
+    MayStop = stopBeforeFirst;
+}
+
+void TQuarnelInterpreter::EndRun(TEndReason reason, bool clearRequests) {
+    EndReason = reason;
+    RunStatus = reason == TEndReason::Failure ? TRunStatus::Failed
+                : reason == TEndReason::Abort ? TRunStatus::Aborted
+                                              : TRunStatus::Ended;
+    Pause = TPauseCause::None;
+    if (clearRequests) {
+        AbortRequested = false;
+        PauseRequested = false;
+    }
+    FireProgramEnd();
+}
+
+void TQuarnelInterpreter::EnterPause(TPauseCause cause) {
+    EndReason = TEndReason::Paused;
+    RunStatus = TRunStatus::Paused;
+    Pause = cause;
+}
+
 bool TQuarnelInterpreter::Execute(TLineSink& output) {
     ExecutedCount = 0;
     SetInstructionPointer(0);
-    return RunOn(output, true);
+    BeginRun(true);
+    SuspendReads = false;
+    RunOn(output, kNoBudget);
+    return RunStatus != TRunStatus::Failed;
 }
 
 bool TQuarnelInterpreter::Continue(TLineSink& output) {
     if (AbortRequested) {
         // Aborted while paused: as a Step would, end without a command.
-        AbortRequested = false;
-        PauseRequested = false;
-        EndReason = TEndReason::Abort;
-        FireProgramEnd();
+        EndRun(TEndReason::Abort);
         return true;
     }
-    return RunOn(output, false);
+    BeginRun(false);
+    SuspendReads = false;
+    RunOn(output, kNoBudget);
+    return RunStatus != TRunStatus::Failed;
 }
 
-bool TQuarnelInterpreter::RunOn(TLineSink& output, bool stopBeforeFirst) {
+void TQuarnelInterpreter::Start() {
+    ExecutedCount = 0;
+    SetInstructionPointer(0);
+    BeginRun(true);
+}
+
+TRunStatus TQuarnelInterpreter::Resume() {
+    if (RunStatus != TRunStatus::Paused) {
+        return RunStatus;
+    }
+    if (AbortRequested) {
+        EndRun(TEndReason::Abort);
+    } else {
+        BeginRun(false);
+    }
+    return RunStatus;
+}
+
+TRunStatus TQuarnelInterpreter::RunSlice(TLineSink& output, std::uint64_t budget) {
+    if (RunStatus == TRunStatus::Running) {
+        SuspendReads = true;
+        RunOn(output, budget);
+    }
+    return RunStatus;
+}
+
+// Marks the time a line may be half done, when a request from a hook must
+// wait for the line's end.
+class TQuarnelInterpreter::TExecuting {
+public:
+    explicit TExecuting(TQuarnelInterpreter& machine) : Machine(machine), Outer(machine.Executing) {
+        machine.Executing = true;
+    }
+    ~TExecuting() { Machine.Executing = Outer; }
+    TExecuting(const TExecuting&) = delete;
+    TExecuting& operator=(const TExecuting&) = delete;
+
+private:
+    TQuarnelInterpreter& Machine;
+    bool Outer;
+};
+
+void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
+    const TExecuting executing(*this);
     // A run without breakpoints takes a loop that does not test for them.
-    return StopLines.empty() ? RunLoop<false>(output, stopBeforeFirst)
-                             : RunLoop<true>(output, stopBeforeFirst);
+    if (StopLines.empty()) {
+        RunLoop<false>(output, budget);
+    } else {
+        RunLoop<true>(output, budget);
+    }
+}
+
+[[gnu::always_inline]] inline bool TQuarnelInterpreter::AfterLine(bool isEnd, bool result) {
+    SetInstructionPointer(Next(InstructionPointer));
+    if (ProcessMessages) {
+        ProcessMessages(*this);
+    }
+    if (isEnd) {
+        EndRun(TEndReason::End);
+    } else if (!result) {
+        EndRun(TEndReason::Failure);
+    } else if (Lines.Count() <= InstructionPointer) {
+        EndRun(TEndReason::PastLastLine);
+    } else if (AbortRequested) {
+        EndRun(TEndReason::Abort);
+    } else if (PauseRequested) {
+        PauseRequested = false;
+        EnterPause(TPauseCause::Request);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 template <bool HasStops>
-bool TQuarnelInterpreter::RunLoop(TLineSink& output, bool stopBeforeFirst) {
-    bool result = true;
-    EndReason = TEndReason::PastLastLine;
+void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
+    if (Lines.Count() <= InstructionPointer) {
+        EndRun(TEndReason::PastLastLine);
+        return;
+    }
     const std::uint8_t* const stops = StopLines.data();
-    bool mayStop = stopBeforeFirst;
-    if (Lines.Count() > InstructionPointer) {
-        for (;;) {
-            if (InstructionPointer < 0) {
-                result = FailBadAddress(output);
-                EndReason = TEndReason::Failure;
-                break;
-            }
-            if constexpr (HasStops) {
-                if (mayStop && stops[InstructionPointer]) {
-                    EndReason = TEndReason::Paused;
-                    return true;
-                }
-                mayStop = true;
-            }
-            CurrentLine = InstructionPointer;
-            const std::optional<TCommand>& command = CommandAt(InstructionPointer);
-            const bool isEnd = command && command->Kind == ckEnd;
-            if (command && !isEnd) {
-                if (BeforeCommand) {
-                    BeforeCommand(*this, *command);
-                }
-                ++ExecutedCount;
-                result = RunCommand(*command, output);
-            }
-            SetInstructionPointer(Next(InstructionPointer));
-            if (ProcessMessages) {
-                ProcessMessages(*this);
-            }
-            if (isEnd) {
-                EndReason = TEndReason::End;
-                break;
-            }
-            if (!result) {
-                EndReason = TEndReason::Failure;
-                break;
-            }
-            if (Lines.Count() <= InstructionPointer) {
-                break;
-            }
-            if (AbortRequested) {
-                EndReason = TEndReason::Abort;
-                break;
-            }
-            if (PauseRequested) {
-                PauseRequested = false;
-                EndReason = TEndReason::Paused;
-                return true;
+    for (; budget > 0; --budget) {
+        if (InstructionPointer < 0) {
+            FailBadAddress(output);
+            EndRun(TEndReason::Failure);
+            return;
+        }
+        if constexpr (HasStops) {
+            if (MayStop && stops[InstructionPointer]) {
+                EnterPause(TPauseCause::StopLine);
+                return;
             }
         }
-    }
-    AbortRequested = false;
-    PauseRequested = false;
-    FireProgramEnd();
-    return result;
-}
-
-bool TQuarnelInterpreter::Step(TLineSink& output) {
-    while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
-           IsBlank(Lines[InstructionPointer])) {
-        SetInstructionPointer(Next(InstructionPointer));
-    }
-    bool result = false;
-    if (InstructionPointer < 0) {
-        AbortRequested = false;
-        FailBadAddress(output);
-        EndReason = TEndReason::Failure;
-    } else if (InstructionPointer >= Lines.Count() || AbortRequested) {
-        EndReason =
-            InstructionPointer >= Lines.Count() ? TEndReason::PastLastLine : TEndReason::Abort;
-        AbortRequested = false;
-    } else {
-        result = true;
-        const std::optional<TCommand>& command = CommandAt(InstructionPointer);
-        if (command && command->Kind == ckEnd) {
-            EndReason = TEndReason::End;
-            FireProgramEnd();
-            return true;
-        }
+        MayStop = true;
         CurrentLine = InstructionPointer;
-        if (command) {
+        const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+        const bool isEnd = command && command->Kind == ckEnd;
+        bool result = true;
+        if (command && !isEnd) {
             if (BeforeCommand) {
                 BeforeCommand(*this, *command);
             }
             ++ExecutedCount;
+            if (SuspendReads && command->Kind == ckReadInt) {
+                ReadCell = command->Value;
+                ReadInStep = false;
+                RunStatus = TRunStatus::NeedsNumber;
+                return;
+            }
             result = RunCommand(*command, output);
         }
+        if (AfterLine(isEnd, result)) {
+            return;
+        }
+    }
+}
+
+bool TQuarnelInterpreter::Step(TLineSink& output) {
+    SuspendReads = false;
+    return StepOnce(output);
+}
+
+TRunStatus TQuarnelInterpreter::StepSlice(TLineSink& output) {
+    if (RunStatus == TRunStatus::Idle || RunStatus == TRunStatus::Running ||
+        RunStatus == TRunStatus::Paused) {
+        SuspendReads = true;
+        StepOnce(output);
+    }
+    return RunStatus;
+}
+
+bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
+    const TExecuting executing(*this);
+    while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
+           IsBlank(Lines[InstructionPointer])) {
         SetInstructionPointer(Next(InstructionPointer));
-        EndReason = result ? TEndReason::None : TEndReason::Failure;
     }
+    // A step clears only the abort it carries out; a pause request waits
+    // for the next run.
+    if (InstructionPointer < 0) {
+        AbortRequested = false;
+        FailBadAddress(output);
+        EndRun(TEndReason::Failure, false);
+        return false;
+    }
+    if (InstructionPointer >= Lines.Count() || AbortRequested) {
+        AbortRequested = false;
+        EndRun(InstructionPointer >= Lines.Count() ? TEndReason::PastLastLine : TEndReason::Abort,
+               false);
+        return false;
+    }
+    const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+    if (command && command->Kind == ckEnd) {
+        // A step sequence ended by End leaves the pointer on the End line.
+        EndRun(TEndReason::End, false);
+        return true;
+    }
+    CurrentLine = InstructionPointer;
+    bool result = true;
+    if (command) {
+        if (BeforeCommand) {
+            BeforeCommand(*this, *command);
+        }
+        ++ExecutedCount;
+        if (SuspendReads && command->Kind == ckReadInt) {
+            ReadCell = command->Value;
+            ReadInStep = true;
+            RunStatus = TRunStatus::NeedsNumber;
+            Pause = TPauseCause::None;
+            return true;
+        }
+        result = RunCommand(*command, output);
+    }
+    SetInstructionPointer(Next(InstructionPointer));
     if (!result) {
-        FireProgramEnd();
+        EndRun(TEndReason::Failure, false);
+        return false;
     }
-    return result;
+    EndReason = TEndReason::None;
+    RunStatus = TRunStatus::Paused;
+    Pause = TPauseCause::Step;
+    return true;
+}
+
+TRunStatus TQuarnelInterpreter::AnswerRead(std::string_view typed, TLineSink& output) {
+    if (RunStatus != TRunStatus::NeedsNumber) {
+        return RunStatus;
+    }
+    const std::string_view text = TrimView(typed);
+    const bool written = Guarded(output, [&] {
+        const std::string_view prompt = kNumberPrompt;
+        TLine line(prompt.size() + text.size());
+        line.Str(prompt).Str(text);
+        output.Add(line.View());
+        return true;
+    });
+    if (!written) {
+        // The output refused the line: a read whose prompt cannot be shown
+        // fails like any command whose output fails.
+        return FinishRead(false);
+    }
+    return ProvideNumber(ParseNumber(text).value_or(0), output);
+}
+
+TRunStatus TQuarnelInterpreter::ProvideNumber(std::int32_t value, TLineSink& output) {
+    if (RunStatus != TRunStatus::NeedsNumber) {
+        return RunStatus;
+    }
+    return FinishRead(Guarded(output, [&] {
+        Stack->SetItem(ReadCell, value);
+        return true;
+    }));
+}
+
+TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
+    const TExecuting executing(*this);
+    RunStatus = TRunStatus::Running;
+    if (!ReadInStep) {
+        AfterLine(false, result);
+        return RunStatus;
+    }
+    SetInstructionPointer(Next(InstructionPointer));
+    if (!result) {
+        EndRun(TEndReason::Failure, false);
+    } else {
+        EndReason = TEndReason::None;
+        RunStatus = TRunStatus::Paused;
+        Pause = TPauseCause::Step;
+    }
+    return RunStatus;
+}
+
+void TQuarnelInterpreter::RequestPause() {
+    if (Executing) {
+        PauseRequested = true;
+    } else if (RunStatus == TRunStatus::Running) {
+        EnterPause(TPauseCause::Request);
+    } else if (RunStatus == TRunStatus::NeedsNumber && !ReadInStep) {
+        PauseRequested = true;
+    }
+}
+
+void TQuarnelInterpreter::RequestAbort() {
+    if (Executing) {
+        AbortRequested = true;
+    } else if (RunStatus == TRunStatus::Running || RunStatus == TRunStatus::Paused ||
+               RunStatus == TRunStatus::NeedsNumber) {
+        EndRun(TEndReason::Abort);
+    }
+}
+
+void TQuarnelInterpreter::SetCellLog(bool enabled) {
+    if (!enabled) {
+        Stack->SetLog(nullptr);
+        CellLog.reset();
+    } else if (!CellLog) {
+        CellLog = std::make_unique<TCellLog>();
+        Stack->SetLog(CellLog.get());
+    }
+}
+
+std::vector<TStackChange> TQuarnelInterpreter::TakeChangedCells() {
+    return CellLog ? CellLog->Take() : std::vector<TStackChange>();
 }
 
 bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {
@@ -344,8 +533,12 @@ bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int32_t cell = Stack->GetItem(n);
-        TLine line;
-        Head(line, ckWriteInt).Str(" ").Int(n).Str("\t<Stack[").Int(n).Str("]> = ").Int(cell);
+        constexpr std::string_view cellHead = "\t<Stack[";
+        constexpr std::string_view cellTail = "]> = ";
+        const std::string_view mnemonic = Mnemonic(ckWriteInt);
+        TLine line(4 * kIntChars + mnemonic.size() + 3 + cellHead.size() + cellTail.size());
+        line.Int(InstructionPointer).Str(": ").Str(mnemonic).Str(" ").Int(n);
+        line.Str(cellHead).Int(n).Str(cellTail).Int(cell);
         output.Add(line.View());
         return true;
     });
@@ -367,7 +560,9 @@ bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     });
 }
 
-bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind) {
+// One copy per kind: the kind's switch folds away in each.
+template <TCommandKind kind>
+bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int64_t cell = Stack->GetItem(n);
         const std::int64_t ac = Accumulator;
@@ -404,19 +599,19 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommand
 }
 
 bool TQuarnelInterpreter::DoAdd(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckAdd);
+    return Arithmetic<ckAdd>(output, n);
 }
 
 bool TQuarnelInterpreter::DoSubstract(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckSubstract);
+    return Arithmetic<ckSubstract>(output, n);
 }
 
 bool TQuarnelInterpreter::DoMultiply(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckMultiply);
+    return Arithmetic<ckMultiply>(output, n);
 }
 
 bool TQuarnelInterpreter::DoDevide(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckDevide);
+    return Arithmetic<ckDevide>(output, n);
 }
 
 bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind,

@@ -2,7 +2,9 @@
 // The machine: accumulator, instruction pointer, zero and sign flags and the
 // data stack, running a prepared program as a whole or one command at a time.
 
+#include "cell_log.h"
 #include "quarnel_stack.h"
+#include "run_status.h"
 #include "source_worker.h"
 #include "step_history.h"
 
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel {
@@ -58,6 +61,60 @@ public:
     // where the command before left it, and one command fewer counted.
     void RestoreStep(const TStepRecord& record);
 
+    // The run in slices, for callers that must not block (a window driven
+    // by its event loop, a browser page). The state machine is TRunStatus
+    // (run_status.h). The blocking calls above stay as they are; both kinds
+    // share one loop, and Status() follows the blocking calls too.
+    //
+    // Begins a run at line 0, as Execute does (count 0, a stop line at line
+    // 0 pauses before it). Nothing runs until RunSlice.
+    void Start();
+    // From Paused: the run goes on, and the line it stands on runs without
+    // a stop, as Continue does. An abort requested meanwhile ends the run
+    // at once, without a command.
+    TRunStatus Resume();
+    // From Running: executes at most `budget` lines (a blank line counts,
+    // as for the step limit) and says why it stopped. A read does not call
+    // OnReadInt: the slice stops with NeedsNumber, after BeforeCommand has
+    // seen the read and the count includes it, and before anything is
+    // written.
+    TRunStatus RunSlice(TLineSink& output, std::uint64_t budget);
+    // One command, as Step: from Idle, Running or Paused. Returns Paused
+    // (TPauseCause::Step), NeedsNumber, or how the program ended.
+    TRunStatus StepSlice(TLineSink& output);
+    // Answers the pending read as a person typing `typed` at the prompt:
+    // writes kNumberPrompt and the typed text (trimmed) as one line, as the
+    // console and the command-line runner show it, stores the number (0 for
+    // a text that is none) and finishes the line as a run or step would.
+    TRunStatus AnswerRead(std::string_view typed, TLineSink& output);
+    // The same for a caller that writes the prompt and the typed text
+    // itself (the window's console): stores `value` and writes nothing but
+    // a failure's message.
+    TRunStatus ProvideNumber(std::int32_t value, TLineSink& output);
+    // Running: pauses at once (between slices no line is half done).
+    // NeedsNumber in a run: the run pauses once the read is answered.
+    // From a hook or event inside a slice or step: after the current line.
+    void RequestPause();
+    // Running, Paused or NeedsNumber: the run ends at once with Aborted,
+    // and OnProgramEnd fires. A pending read stays unanswered: its cell
+    // keeps its value and the instruction pointer stays on its line; the
+    // prompt line, if the caller shows one, is the caller's to write. (The
+    // field AbortRequested keeps its meaning: noticed after the current
+    // line, so a read is answered first.) From a hook or event inside a
+    // slice or step: after the current line, as AbortRequested.
+    void RequestAbort();
+    TRunStatus Status() const { return RunStatus; }
+    TPauseCause PauseCause() const { return Pause; }
+    // The cell the pending read will store into (NeedsNumber only).
+    std::int32_t PendingReadCell() const { return ReadCell; }
+
+    // A log of the cells that may have changed, for a caller that shows
+    // values after each slice instead of following OnStackChange. Off by
+    // default; TakeChangedCells returns the ranges since the last take and
+    // starts a new log.
+    void SetCellLog(bool enabled);
+    std::vector<TStackChange> TakeChangedCells();
+
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
     virtual const TQuarnelStack::TChangeEvent& GetOnStackChange() const;
     virtual void SetAccumulator(std::int32_t value);
@@ -98,6 +155,8 @@ public:
     // Commands executed since the last SetSource or Execute.
     std::uint64_t GetExecutedCount() const { return ExecutedCount; }
 
+    // Set from outside to end a run after its current line; cleared when
+    // the run ends.
     bool AbortRequested = false;
     // Set from outside to pause a run after its current line; cleared when
     // the run pauses or ends.
@@ -116,19 +175,34 @@ private:
     // The command of a line never changes once parsed: the line is trimmed
     // and the mnemonics are lowered by the first parse. So each line is
     // parsed once per filling of Lines, at the moment it first runs.
-    const std::optional<TCommand>& CommandAt(std::int32_t index);
+    const std::optional<TCommand>& CommandAt(std::int32_t index) {
+        // Runs and steps test the index against the line count first.
+        const auto& cached = Commands[static_cast<std::size_t>(index)];
+        return cached ? *cached : ParseAt(index);
+    }
+    const std::optional<TCommand>& ParseAt(std::int32_t index);
     bool RunCommand(const TCommand& command, TLineSink& output);
-    bool RunOn(TLineSink& output, bool stopBeforeFirst);
-    template <bool HasStops> bool RunLoop(TLineSink& output, bool stopBeforeFirst);
-    bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
+    // Runs at most `budget` lines from the instruction pointer; the status
+    // says where it stopped.
+    void RunOn(TLineSink& output, std::uint64_t budget);
+    template <bool HasStops> void RunLoop(TLineSink& output, std::uint64_t budget);
+    // What follows every executed line; true when the run stops there.
+    bool AfterLine(bool isEnd, bool result);
+    // After the read's cell is stored: the rest of its line.
+    TRunStatus FinishRead(bool result);
+    bool StepOnce(TLineSink& output);
+    void BeginRun(bool stopBeforeFirst);
+    void EndRun(TEndReason reason, bool clearRequests = true);
+    void EnterPause(TPauseCause cause);
+    class TExecuting;
+    template <TCommandKind kind> bool Arithmetic(TLineSink& output, std::int32_t n);
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
     void FireProgramEnd();
-    const std::string& Mnemonic(TCommandKind kind) const;
+    std::string_view Mnemonic(TCommandKind kind) const { return *Mnemonics[kind]; }
     // Trace lines begin with "IP: mnemonic"; some go on with " N", some with
     // "\t<AC> = value", some with both.
     enum class TTraceShape { Bare, Arg, Ac, ArgAc };
-    TLine& Head(TLine& line, TCommandKind kind) const;
     void Trace(TLineSink& output, TCommandKind kind, TTraceShape shape, std::int32_t n = 0) const;
 
     std::unique_ptr<TQuarnelStack> Stack;
@@ -140,10 +214,27 @@ private:
     std::int32_t CurrentLine = 0;
     std::uint64_t ExecutedCount = 0;
     // One flag per prepared line, or empty: no line is tested then. Not to
-    // be changed while a run is on.
+    // be changed from a hook while a line runs; between slices it may.
     std::vector<std::uint8_t> StopLines;
 
+    TRunStatus RunStatus = TRunStatus::Idle;
+    TPauseCause Pause = TPauseCause::None;
+    // Whether the stop line under the instruction pointer stops the run:
+    // not for the first line after Resume.
+    bool MayStop = true;
+    // A read ends the slice instead of calling OnReadInt.
+    bool SuspendReads = false;
+    // The pending read belongs to a step, which pauses after it.
+    bool ReadInStep = false;
+    std::int32_t ReadCell = 0;
+    // Inside a slice, a step or the end of a read: hooks are being called.
+    bool Executing = false;
+    std::unique_ptr<TCellLog> CellLog;
+
     std::vector<std::optional<std::optional<TCommand>>> Commands;
+    // The syntax's mnemonic of each command kind. Its fields live as long as
+    // the syntax; only their texts change when a syntax file is loaded.
+    const std::string* Mnemonics[kCommandKindCount];
 };
 
 } // namespace quarnel

@@ -41,6 +41,8 @@ void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
     SetInstructionPointer(record.InstructionPointer);
     CurrentLine = record.CommandLine;
     ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
+    RunStatus = TRunStatus::Paused;
+    Pause = TPauseCause::StepBack;
 }
 
 void TStepHistory::Record(const TQuarnelInterpreter& machine, const TCommand& command,

@@ -14,7 +14,7 @@ ROOT=$(pwd)
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
           tango-icon-theme libqt6svg6 python3 qt6-translations-l10n clang libclang-rt-14-dev
-          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool)
+          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool emscripten)
 
 install_missing() { # extra packages...
     local missing=()
@@ -44,6 +44,19 @@ build() { # build folder, extra CMake options...
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_INSTALL_PREFIX=/usr "$@" >/dev/null
     cmake --build "$dir"
+}
+
+# The core as WebAssembly (build-wasm/quarnel32-core.mjs and .wasm) and its
+# TypeScript wrapper (web/core/dist/). Debian's emcc runs its JavaScript
+# tools under the system Node, which finds their acorn only in Debian's
+# module folder.
+build_web_core() {
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    emcmake cmake -S "$ROOT/web/core" -B "$ROOT/build-wasm" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$ROOT/build-wasm"
+    (cd "$ROOT/web" && npm ci --no-audit --no-fund --loglevel=error &&
+        npx tsc -p core/tsconfig.json)
 }
 
 build_fuzz() {
@@ -106,6 +119,9 @@ test)
     jobs=$(nproc)
     build "$ROOT/build"
     ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"
+    # The same core as WebAssembly, against the native runner.
+    build_web_core
+    node --test "$ROOT"/web/core/test/*.test.mjs
     # The core layers once more under AddressSanitizer and UBSan.
     build "$ROOT/build-sanitize" -DQUARNEL_SANITIZE=ON -DQUARNEL_BUILD_GUI=OFF \
         -DQUARNEL_BUILD_BENCH=OFF

@@ -1,0 +1,218 @@
+// The web core's session as the page uses it: what it adds to the engine's
+// run in slices (the syntax test before a run or step, the prompt left by an
+// abort, console lines taken back by a step back, the changed cells), files
+// as bytes, the teacher's Syntax.ini and test files, and its German errors.
+
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+
+import { CoreError, newCore } from "./support.mjs";
+
+const END = ["--- Programmende ---", "", ""];
+const PASSED = "--- keine Syntax-Fehler gefunden ---";
+
+// Runs slices of `slice` lines until the run stops for a reason other than
+// its budget.
+function runOn(core, state, slice = 1000) {
+  while (state.status === "running") state = core.runSlice(slice);
+  return state;
+}
+
+describe("syntax test", () => {
+  const cases = [
+    { name: "passes", program: "lade 0\nend.", passed: true, messages: [PASSED] },
+    { name: "hint only", program: ":a\nend.", passed: true,
+      messages: ["Hinweis [Zeile: 0] Das Label :a wurde nicht verwendet", PASSED] },
+    { name: "invalid line, umlaut in the message", program: "lade x\nend.", passed: false,
+      messages: ["Fehler [Zeile: 0] lade ist keine gültige Operation oder x kein passendes Argument."] },
+    { name: "missing end", program: "lade 5", passed: false,
+      messages: ["Fehler [Zeile: 0] end. fehlt."] },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const core = await newCore();
+      core.setProgram(c.program);
+      assert.deepEqual(core.syntaxTest(), { passed: c.passed, messages: c.messages });
+    });
+  }
+
+  test("a failed test refuses run and step, and nothing is written", async () => {
+    const core = await newCore();
+    core.setProgram("goto :x\nend.");
+    for (const state of [core.start(), core.step()]) {
+      assert.equal(state.refused, true);
+      assert.equal(state.status, "idle");
+      assert.deepEqual(state.messages, ["Fehler [Zeile: 0] Das Label :x wurde nicht gefunden"]);
+    }
+    assert.deepEqual(core.takeConsole(), []);
+  });
+});
+
+describe("run control", () => {
+  const loop = "data 1\nstor 1\n:loop\nlade 0\nadd+ 1\nstor 0\ngoto :loop\nend.";
+
+  test("a breakpoint pauses before its line, Fortsetzen runs on", async () => {
+    const core = await newCore();
+    core.setProgram("data 1\nstor 0\nprint A\nend.");
+    let state = runOn(core, core.start([2]));
+    assert.deepEqual([state.status, state.pause, state.next], ["paused", "stopLine", 2]);
+    assert.deepEqual(core.takeConsole(), ["0: data 1\t<AC> = 1", "1: stor 0"]);
+    state = runOn(core, core.continue());
+    assert.equal(state.status, "ended");
+    assert.deepEqual(core.takeConsole(), ["A", ...END]);
+  });
+
+  test("Anhalten in an endless loop, then Abbrechen", async () => {
+    const core = await newCore();
+    core.setProgram(loop);
+    core.start();
+    let state = core.runSlice(1000);
+    assert.equal(state.status, "running");
+    state = core.pause();
+    assert.deepEqual([state.status, state.pause], ["paused", "request"]);
+    state = core.abort();
+    assert.equal(state.status, "aborted");
+    assert.deepEqual(core.takeConsole().slice(-3), END);
+  });
+
+  test("Abbrechen at a pending read leaves the bare prompt, as the window's console does", async () => {
+    const core = await newCore();
+    core.setProgram("read 3\nend.");
+    const state = runOn(core, core.start());
+    assert.deepEqual([state.status, state.readCell], ["needsNumber", 3]);
+    assert.equal(core.abort().status, "aborted");
+    assert.deepEqual(core.takeConsole(), ["Bitte geben Sie eine Zahl ein: ", ...END]);
+  });
+
+  test("steps, a read inside a step, and Schritt zurück taking console lines back", async () => {
+    const core = await newCore();
+    core.setProgram("data 5\nread 2\nadd+ 2\nend.");
+    let state = core.step();
+    assert.deepEqual([state.status, state.pause, state.accumulator], ["paused", "step", 5]);
+    state = core.step();
+    assert.equal(state.status, "needsNumber");
+    state = core.answer(" 37 ");
+    assert.deepEqual([state.status, state.pause], ["paused", "step"]);
+    state = core.step();
+    assert.equal(state.accumulator, 42);
+    assert.deepEqual(core.takeConsole(), [
+      "0: data 5\t<AC> = 5", "Bitte geben Sie eine Zahl ein: 37", "2: add+ 2\t<AC> = 42",
+    ]);
+    // The page took three lines; each step back hands back how many to remove.
+    state = core.stepBack();
+    assert.deepEqual([state.pause, state.accumulator, state.next, state.takenBack], ["stepBack", 5, 2, 1]);
+    state = core.stepBack();
+    assert.deepEqual([state.next, state.takenBack, Array.from(core.cells(2, 1))], [1, 1, [0]]);
+    assert.equal(core.step().status, "needsNumber");
+  });
+
+  test("Schritt zurück drops lines the page has not taken yet", async () => {
+    const core = await newCore();
+    core.setProgram("data 1\ndata 2\nend.");
+    core.step();
+    core.step();
+    const state = core.stepBack();
+    assert.equal(state.takenBack, 0);
+    assert.deepEqual(core.takeConsole(), ["0: data 1\t<AC> = 1"]);
+  });
+
+  test("registers and cells carry over to the next run, as in the window", async () => {
+    const core = await newCore();
+    core.setProgram("data 3\nstor 0\nend.");
+    runOn(core, core.start());
+    core.setProgram("add+ 0\nend.");
+    const state = runOn(core, core.start());
+    assert.equal(state.accumulator, 6);
+  });
+
+  test("changed cells: one range for a write, the moved cells for a push", async () => {
+    const core = await newCore();
+    core.setProgram("data 7\nstor 5\npush\nend.");
+    core.start();
+    assert.deepEqual(core.runSlice(2).changed, [[5, 5]]);
+    assert.deepEqual(core.runSlice(1).changed, [[0, 31]]);
+    assert.deepEqual(core.runSlice(1).changed, []);
+  });
+
+  test("the step limit ends an endless loop as --max-steps does", async () => {
+    const core = await newCore();
+    core.setStepLimit(10);
+    core.setProgram(loop);
+    const state = runOn(core, core.start(), 3);
+    assert.deepEqual([state.status, state.limitReached], ["aborted", true]);
+  });
+});
+
+describe("console", () => {
+  // print A, B, C and the end: six lines, the last two empty.
+  const cases = [
+    { newest: 2, text: "\n\n", skipped: 4 },
+    { newest: 3, text: "--- Programmende ---\n\n\n", skipped: 3 },
+    { newest: 5, text: "B\nC\n--- Programmende ---\n\n\n", skipped: 1 },
+    { newest: 6, text: "A\nB\nC\n--- Programmende ---\n\n\n", skipped: 0 },
+    { newest: 100, text: "A\nB\nC\n--- Programmende ---\n\n\n", skipped: 0 },
+    { newest: 0, text: "", skipped: 6 },
+  ];
+  for (const c of cases) {
+    test(`only the newest ${c.newest} lines`, async () => {
+      const core = await newCore();
+      core.setProgram("print A\nprint B\nprint C\nend.");
+      runOn(core, core.start());
+      assert.deepEqual(core.takeConsoleNewest(c.newest), { text: c.text, skipped: c.skipped });
+      assert.deepEqual(core.takeConsoleNewest(10), { text: "", skipped: 0 });
+    });
+  }
+});
+
+describe("files and the teacher's files", () => {
+  const encodings = [
+    { name: "Windows-1252, CR LF", bytes: Buffer.from("print Gr\xf6\xdfe\r\nend.\r\n", "latin1"),
+      info: { encoding: "windows-1252", lineBreak: "crlf", lines: 3 }, line: "Größe" },
+    { name: "UTF-8 with mark, CR", bytes: Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from("print Größe\rend.")]),
+      info: { encoding: "utf-8-bom", lineBreak: "cr", lines: 2 }, line: "Größe" },
+    { name: "UTF-8, a character Windows-1252 lacks", bytes: Buffer.from("print Ωmega\nend."),
+      info: { encoding: "utf-8", lineBreak: "lf", lines: 2 }, line: "?mega" },
+    { name: "the editor's text", bytes: "print € 5\nend.",
+      info: { encoding: "utf-8", lineBreak: "lf", lines: 2 }, line: "€ 5" },
+  ];
+  for (const c of encodings) {
+    test(c.name, async () => {
+      const core = await newCore();
+      assert.deepEqual(core.setProgram(c.bytes), c.info);
+      runOn(core, core.start());
+      assert.deepEqual(core.takeConsole(), [c.line, ...END]);
+    });
+  }
+
+  test("a Syntax.ini with other mnemonics and stack size, and back to the defaults", async () => {
+    const core = await newCore();
+    const ini = "[GeneralSettings]\r\nStackSize=4\r\n[BasicOperators]\r\nLoad=hole\r\nEnd=ENDE\r\n";
+    const syntax = core.loadSyntax(Buffer.from(ini, "latin1"));
+    assert.deepEqual([syntax.stackSize, syntax.mnemonics.Load, syntax.mnemonics.End], [4, "hole", "ENDE"]);
+    assert.ok(syntax.reference.includes("hole N --> Inhalt des Stack an Position Nin Akku laden"));
+    core.setProgram("hole 3\nENDE");
+    assert.equal(runOn(core, core.start()).stackSize, 4);
+    assert.deepEqual(core.takeConsole()[0], "0: hole 3\t<AC> = 0");
+    assert.equal(core.cells(0, 100).length, 4);
+    assert.equal(core.loadSyntax(null).mnemonics.Load, "lade");
+  });
+
+  test("a stack size the machine cannot have is refused in German; the old syntax stays", async () => {
+    const core = await newCore();
+    assert.throws(() => core.loadSyntax(Buffer.from("[GeneralSettings]\nStackSize=-3\n")),
+      (e) => e instanceof CoreError && e.message.includes("Stack") && e.message.includes("negativ"));
+    assert.equal(core.syntax().stackSize, 32);
+  });
+
+  test("a malformed test file names file and line", async () => {
+    const core = await newCore();
+    core.setProgram("end.");
+    assert.throws(() => core.grade("[Fall: a]\nAusgabe 3\n", "aufgabe.test"),
+      (e) => e instanceof CoreError && /aufgabe\.test/.test(e.message) && /2/.test(e.message));
+  });
+
+  test("cells are clipped to the stack", async () => {
+    const core = await newCore();
+    assert.deepEqual([core.cells(30, 10).length, core.cells(-5, 3).length, core.cells(40, 3).length], [2, 3, 0]);
+  });
+});
