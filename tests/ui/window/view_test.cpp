@@ -218,6 +218,8 @@ TEST_F(ViewTest, DarkAndLightColoursAsDesigned) {
     const TColourScheme light = ColoursFor(QApplication::palette());
     ASSERT_FALSE(light.Dark) << "the tests start on a light palette";
     const QImage lightValues = Shot(Window->ValueView());
+    const QImage lightEditor = Shot(Window->Editor());
+    const long lineHeight = Window->Editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0);
     EXPECT_EQ(EditorPixel(0), QColor(255, 255, 225));
     EXPECT_EQ(EditorPixel(1), QApplication::palette().color(QPalette::Base));
 
@@ -243,13 +245,13 @@ TEST_F(ViewTest, DarkAndLightColoursAsDesigned) {
     Window->JumpToErrorLine();
     EXPECT_EQ(EditorPixel(1), dark.ErrorLine);
 
-    // Back on the light palette, everything looks exactly as before.
+    // Back on the light palette, everything looks exactly as before: the
+    // colours and the fonts, so no line moves by a pixel.
     Window->Editor()->setCursorPosition(0, 0);
-    // Back on the light palette, the designed light colours return. (The
-    // editor re-applies its fonts on every palette change, which may move
-    // its lines by a pixel, so its colours are compared rather than a shot.)
     for (const char* choice : {"ColoursLight", "ColoursSystem"}) {
         Choose(choice);
+        EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0), lineHeight) << choice;
+        EXPECT_EQ(FirstDifference(Shot(Window->Editor()), lightEditor), "gleich") << choice;
         EXPECT_EQ(EditorPixel(0), QColor(255, 255, 225)) << choice;
         EXPECT_EQ(EditorPixel(1), QApplication::palette().color(QPalette::Base)) << choice;
         EXPECT_EQ(Window->Editor()->Highlighter()->color(TQuarnelHighlighter::Comment),
