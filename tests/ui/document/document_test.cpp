@@ -240,8 +240,8 @@ TEST_F(Documents, RefusedCharacterIsNamedInTheStatusBar) {
     QApplication::sendEvent(Window->Editor(), &omega);
     EXPECT_EQ(Window->Editor()->text(), QString());
     EXPECT_TRUE(
-        Window->statusBar()->currentMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
-        << Window->statusBar()->currentMessage().toStdString();
+        Window->StatusMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
+        << Window->StatusMessage().toStdString();
 }
 
 TEST_F(Documents, RedoAlwaysActsOnTheEditor) {

@@ -177,7 +177,7 @@ protected:
             return list;
         }
         if (key == "refused") {
-            const QString message = Window->statusBar()->currentMessage();
+            const QString message = Window->StatusMessage();
             const QString prefix = QStringLiteral("Haltepunkt nicht gesetzt: Zeile ");
             return message.startsWith(prefix) ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
                                               : "<" + message.toStdString() + ">";
