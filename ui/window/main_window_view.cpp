@@ -75,15 +75,21 @@ void TMainWindow::SetUpView() {
     for (const TLayoutChoice& entry : kLayouts) {
         connect((*FActions)[entry.Action], &QAction::triggered, this, [this, entry] {
             FLayout->SetSideBySide(entry.SideBySide);
+            FitValuePanel();
             TWorkbenchSettings().SetChoice(kLayoutKey, QString::fromLatin1(entry.Action));
         });
     }
 }
 
 void TMainWindow::FitValuePanel() {
+    const int wanted = FValueView->FittingWidth();
+    // Beside the editor, the console's pane is narrow: it grows first, to
+    // hold the values beside a console at least half as wide.
+    const int console = std::max(wanted / 2, FConsole->minimumSizeHint().width());
+    FLayout->WidenConsolePane(wanted + console + FConsoleSplitter->handleWidth());
     const QList<int> sizes = FConsoleSplitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    const int values = std::min(FValueView->FittingWidth(), total * 2 / 3);
+    const int values = std::min(wanted, total * 2 / 3);
     FConsoleSplitter->setSizes({total - values, values});
 }
 

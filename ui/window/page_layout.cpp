@@ -5,6 +5,8 @@
 #include <QSplitter>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace quarnel {
 
 namespace {
@@ -65,6 +67,16 @@ void TPageLayout::SwitchPage() {
     } else {
         FEditor->setFocus();
     }
+}
+
+void TPageLayout::WidenConsolePane(int width) {
+    const QList<int> sizes = FCodeSplitter->sizes();
+    if (!FSideBySide || sizes.size() < 2 || sizes[1] >= width) {
+        return;
+    }
+    const int total = sizes[0] + sizes[1];
+    const int pane = std::max(sizes[1], std::min(width, total - total / 3));
+    FCodeSplitter->setSizes({total - pane, pane});
 }
 
 QByteArray TPageLayout::SideBySideState() const {

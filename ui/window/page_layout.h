@@ -31,6 +31,10 @@ public:
     // F12: the other page; side by side, the focus to the other pane.
     void SwitchPage();
 
+    // Side by side: the console's pane at least `width` wide, as far as the
+    // editor keeps a third of the page.
+    void WidenConsolePane(int width);
+
     // The widths of code and console side by side, for remembering them;
     // empty while they are on pages of their own.
     QByteArray SideBySideState() const;

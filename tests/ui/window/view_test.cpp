@@ -403,8 +403,17 @@ TEST_F(ViewTest, ValuesAndTheStepCountStayWhole) {
     Open();
     Window->Pages()->setCurrentIndex(1);
     TValueView* view = Window->ValueView();
+    // Every column in view, and each cell's text whole in its column.
     auto whole = [&] {
         QApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        for (int column = 1; column < view->model()->columnCount(); ++column) {
+            const QModelIndex cell = view->model()->index(0, column);
+            if (view->itemDelegate()->sizeHint(option, cell).width() > view->columnWidth(column)) {
+                return false;
+            }
+        }
         return !view->horizontalScrollBar()->isVisible() &&
                view->horizontalHeader()->length() <= view->viewport()->width();
     };
@@ -412,9 +421,15 @@ TEST_F(ViewTest, ValuesAndTheStepCountStayWhole) {
         Choose(format);
         EXPECT_TRUE(whole()) << format;
     }
-    Window->Zoom().SetSteps(5);
-    EXPECT_TRUE(whole()) << "zoomed";
+    for (int zoom : {2, 5}) {
+        Window->Zoom().SetSteps(zoom);
+        EXPECT_TRUE(whole()) << "zoom " << zoom;
+    }
     Window->Zoom().Reset();
+    // Beside the editor too, where the console's pane is narrower.
+    Choose("SideBySideLayout");
+    EXPECT_TRUE(whole()) << "side by side";
+    Choose("PagesLayout");
 
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     Action("Run")->trigger();
