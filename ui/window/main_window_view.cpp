@@ -122,6 +122,11 @@ void TMainWindow::RestoreSettings() {
         (*FActions)[entry.Action]->setChecked(entry.Choice == choice);
     }
     RestoreRunChoices();
+    // Widths remembered from a smaller font or fewer columns would cut the
+    // values off.
+    if (FConsoleSplitter->sizes().value(1) < FValueView->FittingWidth()) {
+        FitValuePanel();
+    }
     // The desktop's palette is already in effect.
     if (choice != TColourChoice::System) {
         ApplyColourChoice(choice);
