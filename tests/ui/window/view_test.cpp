@@ -304,8 +304,6 @@ TEST_F(ViewTest, TheWindowRemembersItsViewBetweenStarts) {
     auto* pages = Window->findChild<QSplitter*>(QStringLiteral("PageSplitter"));
     pages->setSizes({300, 150});
     const QList<int> pageSizes = pages->sizes();
-    // A value list made too narrow comes back whole.
-    Window->findChild<QSplitter*>(QStringLiteral("ConsolePage"))->setSizes({700, 30});
     Choose("ColoursDark");
     QApplication::processEvents();
     ASSERT_TRUE(Window->close());
@@ -317,10 +315,18 @@ TEST_F(ViewTest, TheWindowRemembersItsViewBetweenStarts) {
     EXPECT_EQ(Window->Zoom().Steps(), 3);
     EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_GETZOOM), 3);
     EXPECT_EQ(Window->findChild<QSplitter*>(QStringLiteral("PageSplitter"))->sizes(), pageSizes);
-    EXPECT_GE(Window->findChild<QSplitter*>(QStringLiteral("ConsolePage"))->sizes().value(1),
-              Window->ValueView()->FittingWidth());
     EXPECT_TRUE(Action("ColoursDark")->isChecked());
     EXPECT_TRUE(IsDark(QApplication::palette()));
+}
+
+TEST_F(ViewTest, AValueListRememberedTooNarrowComesBackWhole) {
+    Open();
+    Window->findChild<QSplitter*>(QStringLiteral("ConsolePage"))->setSizes({700, 30});
+    ASSERT_TRUE(Window->close());
+    Window.reset();
+    Open();
+    EXPECT_GE(Window->findChild<QSplitter*>(QStringLiteral("ConsolePage"))->sizes().value(1),
+              Window->ValueView()->FittingWidth());
 }
 
 TEST_F(ViewTest, LeavingInPresentationModeRemembersTheWindowFromBefore) {
