@@ -78,7 +78,6 @@ public:
     TQuarnelInterpreter& Interpreter();
     TZoom& Zoom() { return *FZoom; }
     TPresentation& Presentation() { return *FPresentation; }
-    TPageLayout& Layout() { return *FLayout; }
 
     void ClearConsole();
     void SwitchPage();
