@@ -239,8 +239,7 @@ TEST_F(Documents, RefusedCharacterIsNamedInTheStatusBar) {
     QKeyEvent omega(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u03A9"));
     QApplication::sendEvent(Window->Editor(), &omega);
     EXPECT_EQ(Window->Editor()->text(), QString());
-    EXPECT_TRUE(
-        Window->StatusMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
+    EXPECT_TRUE(Window->StatusMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
         << Window->StatusMessage().toStdString();
 }
 
