@@ -117,8 +117,15 @@ std::optional<QString> RunFileDialog(QWidget* parent, bool save) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    TWorkbenchSettings().SetLastFolder(dialog.directory().absolutePath());
-    return dialog.selectedFiles().first();
+    // The folder of the file itself: a path typed into the name field leaves
+    // the folder the dialog shows where it was.
+    const QString chosen = dialog.selectedFiles().first();
+    const QString folder = QFileInfo(chosen).absolutePath();
+    if (QFileInfo(dialog.directory().absolutePath()) != QFileInfo(folder)) {
+        dialog.setDirectory(folder);
+    }
+    TWorkbenchSettings().SetLastFolder(folder);
+    return chosen;
 }
 
 } // namespace quarnel

@@ -8,10 +8,64 @@
 #include <QFileInfo>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace quarnel {
+
+namespace {
+
+// The last `depth` folders above a file, or all of them from the root.
+QString Folders(const QStringList& folders, int depth) {
+    if (depth >= folders.size()) {
+        return QLatin1Char('/') + folders.join(QLatin1Char('/'));
+    }
+    return folders.mid(folders.size() - depth).join(QLatin1Char('/'));
+}
+
+} // namespace
+
+QStringList RecentFileLabels(const QStringList& paths) {
+    QStringList labels;
+    for (const QString& path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        QList<QStringList> namesakes; // the folders above each file of this name
+        for (const QString& other : paths) {
+            if (QFileInfo(other).fileName() == name) {
+                namesakes << QFileInfo(other).absolutePath().split(QLatin1Char('/'),
+                                                                   Qt::SkipEmptyParts);
+            }
+        }
+        if (namesakes.size() == 1) {
+            labels << name;
+            continue;
+        }
+        const QStringList own =
+            QFileInfo(path).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        int depth = 1;
+        for (bool apart = false; !apart; ++depth) {
+            // Told apart by the folders' names alone: "/gruppe" beside
+            // "gruppe" (for /b/gruppe) would not tell a reader which is which.
+            QStringList shown;
+            for (const QStringList& folders : namesakes) {
+                shown << folders.mid(std::max<qsizetype>(0, folders.size() - depth))
+                             .join(QLatin1Char('/'));
+            }
+            shown.removeDuplicates();
+            apart = shown.size() == namesakes.size() ||
+                    std::all_of(namesakes.begin(), namesakes.end(),
+                                [depth](const QStringList& f) { return depth >= f.size(); });
+            if (apart) {
+                labels << name + QStringLiteral(" \u2014 ") +
+                              QDir::toNativeSeparators(Folders(own, depth));
+            }
+        }
+    }
+    return labels;
+}
 
 TRecentFiles::TRecentFiles(TDocument& document, QMenu* menu, QObject* parent)
     : QObject(parent), FDocument(document), FMenu(menu) {
+    menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, &TRecentFiles::Fill);
     connect(&document, &TDocument::opened, this, &TRecentFiles::Add);
     Fill();
@@ -52,11 +106,12 @@ void TRecentFiles::Remove(const QString& path) {
 void TRecentFiles::Fill() {
     FMenu->clear();
     const QStringList files = Files();
+    const QStringList labels = RecentFileLabels(files);
     for (int i = 0; i < files.size(); ++i) {
         const QString& file = files[i];
-        // "&1 summe.txt": a digit to choose it by key, the folder in the tip.
+        // "&1 summe.txt": a digit to choose it by key, the whole path in the tip.
         QAction* entry = FMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(
-            QFileInfo(file).fileName().replace(QLatin1Char('&'), QStringLiteral("&&"))));
+            QString(labels[i]).replace(QLatin1Char('&'), QStringLiteral("&&"))));
         entry->setToolTip(QDir::toNativeSeparators(file));
         entry->setData(file);
         connect(entry, &QAction::triggered, this, [this, file] { Choose(file); });

@@ -11,6 +11,11 @@ namespace quarnel {
 
 class TDocument;
 
+// What the menu shows of each path: the file's name, and where names repeat,
+// as many of the folders above it as tell those files apart
+// ("summe.txt — klasse7a").
+QStringList RecentFileLabels(const QStringList& paths);
+
 class TRecentFiles : public QObject {
     Q_OBJECT
 public:

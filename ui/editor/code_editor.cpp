@@ -161,6 +161,22 @@ void TCodeEditor::setLexer(QsciLexer* lexer) {
         highlighter->SetBaseFont(FixedFont(10), FColours);
     }
     QsciScintilla::setLexer(lexer);
+    // Scintilla makes every line as tall as the tallest of all its styles,
+    // also of those no text uses. Setting a lexer again (on every change of
+    // colours) first resets those to the toolkit's proportional font, which
+    // is a pixel taller; they keep the text's font, so a change of colours
+    // leaves every line where it was.
+    const QByteArray family = FixedFont(10).family().toLatin1();
+    for (int style = 0; style <= STYLE_MAX; ++style) {
+        if (style == STYLE_DEFAULT || style == STYLE_LINENUMBER ||
+            (lexer && !lexer->description(style).isEmpty())) {
+            continue;
+        }
+        Sci(this, SCI_STYLESETFONT, static_cast<unsigned long>(style),
+            reinterpret_cast<long>(family.constData()));
+        Sci(this, SCI_STYLESETSIZEFRACTIONAL, static_cast<unsigned long>(style),
+            10 * SC_FONT_SIZE_MULTIPLIER);
+    }
     // A lexer brings its own styles; the gutter and the lines keep ours.
     ApplyGutterStyle();
     ApplyColours();

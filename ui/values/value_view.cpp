@@ -300,9 +300,17 @@ void TValueView::FitToFont() {
     // this machine has; measured, not counted over a million rows.
     setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("InstructionPointer (EIP)")) +
                           Margin());
-    setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + Margin());
+    // A hexadecimal number of the widest digit: in most fonts "0" is wider
+    // than "F".
+    int hexDigit = 0;
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+        hexDigit = std::max(hexDigit, fontMetrics().horizontalAdvance(digit));
+    }
+    const int hex = fontMetrics().horizontalAdvance(QLatin1Char('$')) + 8 * hexDigit;
+    const int decimal = fontMetrics().horizontalAdvance(QStringLiteral("-2147483648"));
+    setColumnWidth(1, std::max(decimal, hex) + Margin());
     if (model() && model()->columnCount() > 2) {
-        setColumnWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("$FFFFFFFF")) + Margin());
+        setColumnWidth(2, hex + Margin());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "window/action_list.h"
 
+#include "window/faded_icon.h"
+
 #include <QActionGroup>
 #include <QEvent>
 #include <QIcon>
@@ -31,9 +33,11 @@ const std::vector<TActionInfo> kActions = {
     {"Open", "Datei", "&Öffnen...", "Ctrl+O", "Öffnen|Datei öffnen", "document-open", "", true},
     {"Save", "Datei", "&Speichern", "Ctrl+S", "Speichern|Datei speichern", "document-save", "",
      true},
-    {"SaveAs", "Datei", "Speichern &unter...", "",
+    {"SaveAs", "Datei", "Speichern &unter...", "Shift+Ctrl+S",
      "Speichern unter|Datei unter neuem Namen speichern", "document-save-as", "", true},
-    {"Exit", "Datei", "&Beenden", "", "Beenden|Programm beenden", "", "", true},
+    // The window is the one document, so closing it (Ctrl+W, as elsewhere
+    // on the desktop) is Beenden too.
+    {"Exit", "Datei", "&Beenden", "Ctrl+Q; Ctrl+W", "Beenden|Programm beenden", "", "", true},
     {"Find", "Suchen", "&Suchen", "Ctrl+F", "Suchen", "edit-find", "", true},
     {"Replace", "Suchen", "Suchen und &Ersetzen", "Ctrl+R", "Suchen und Ersetzen", "", "", true},
     {"About", "Hilfe", "Info...", "F1", "Info|Mnemonics, Lizenz, ChangeLog", "help-about", "info",
@@ -62,8 +66,8 @@ const std::vector<TActionInfo> kActions = {
     {"ToggleBreakpoint", "Start", "&Haltepunkt umschalten", "F5",
      "Haltepunkt umschalten|Haltepunkt in der Zeile des Cursors setzen oder entfernen",
      "media-record", "", true},
-    {"DecimalNumbers", "Ansicht", "Zahlen &dezimal", "", "", "", "", true, "NumberFormat"},
-    {"HexNumbers", "Ansicht", "Zahlen &hexadezimal", "", "", "", "", true, "NumberFormat"},
+    {"DecimalNumbers", "Ansicht", "Zahlen de&zimal", "", "", "", "", true, "NumberFormat"},
+    {"HexNumbers", "Ansicht", "Zahlen he&xadezimal", "", "", "", "", true, "NumberFormat"},
     {"BothNumbers", "Ansicht", "Zahlen dezimal &und hexadezimal", "", "", "", "", true,
      "NumberFormat"},
     // The first of a group holds at start: full speed, as runs always went.
@@ -89,6 +93,12 @@ const std::vector<TActionInfo> kActions = {
      "", true, "Colours"},
     {"ColoursSystem", "Ansicht", "&System", "", "System|Die Farben des Desktops", "", "", true,
      "Colours"},
+    // The first holds at start: code and console on pages of their own.
+    {"PagesLayout", "Ansicht", "Code und Console auf &getrennten Seiten", "",
+     "Getrennte Seiten|Code und Console auf zwei Seiten, umzuschalten mit F12", "", "", true,
+     "Layout"},
+    {"SideBySideLayout", "Ansicht", "Code, Console und Werte &nebeneinander", "",
+     "Nebeneinander|Quelltext, Console und Werteliste zugleich sichtbar", "", "", true, "Layout"},
 };
 
 struct TMenuEntry {
@@ -139,6 +149,9 @@ const std::vector<TMenuInfo> kMenus = {
       {"ColoursDark"},
       {"ColoursSystem"},
       {nullptr},
+      {"PagesLayout"},
+      {"SideBySideLayout"},
+      {nullptr},
       {"DecimalNumbers"},
       {"HexNumbers"},
       {"BothNumbers"},
@@ -172,7 +185,7 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             const QKeySequence pressed(key->keyCombination());
             for (QAction* action : Actions.All()) {
-                if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                if (action->shortcuts().contains(pressed)) {
                     event->ignore();
                     return true;
                 }
@@ -226,14 +239,14 @@ TActionList::TActionList(QWidget* window) : Window(window) {
         action->setObjectName(QString::fromLatin1(info.Name));
         action->setProperty("category", QString::fromUtf8(info.Category));
         if (*info.Shortcut) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(info.Shortcut)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(info.Shortcut)));
             action->setShortcutContext(Qt::WindowShortcut);
         }
         const QString hint = QString::fromUtf8(info.Hint);
         action->setProperty("hint", hint);
         action->setToolTip(hint.isEmpty() ? action->text().remove(QLatin1Char('&'))
                                           : hint.section(QLatin1Char('|'), 0, 0));
-        action->setIcon(IconFor(info));
+        action->setIcon(WithFadedDisabled(IconFor(info)));
         action->setIconVisibleInMenu(true);
         action->setEnabled(info.EnabledAtStart);
         if (*info.Group) {
@@ -257,9 +270,7 @@ TActionList::TActionList(QWidget* window) : Window(window) {
 QList<QKeySequence> TActionList::Keys() const {
     QList<QKeySequence> keys;
     for (QAction* action : Actions) {
-        if (!action->shortcut().isEmpty()) {
-            keys.append(action->shortcut());
-        }
+        keys.append(action->shortcuts());
     }
     return keys;
 }
@@ -288,7 +299,7 @@ void TActionList::FillMenuBar(QMenuBar* bar) const {
                 // a proxy item follows the action's state and triggers it.
                 QAction* action = (*this)[entry.Action];
                 auto* item = new QAction(action->icon(), QString::fromUtf8(entry.Caption), menu);
-                item->setShortcut(action->shortcut());
+                item->setShortcuts(action->shortcuts());
                 item->setShortcutContext(Qt::WidgetShortcut); // the action owns the key
                 item->setEnabled(action->isEnabled());
                 item->setIconVisibleInMenu(true);

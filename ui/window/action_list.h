@@ -21,7 +21,7 @@ struct TActionInfo {
     const char* Name;     // object name, e.g. "Run"
     const char* Category; // "Bearbeiten", "Datei", ...
     const char* Caption;  // "&" marks the accelerator letter
-    const char* Shortcut; // portable key text, empty for none
+    const char* Shortcut; // portable key text, "; " between keys; empty for none
     const char* Hint;     // "short|long"; the tool tip shows the short text
     const char* Icon;     // freedesktop theme name, empty for none
     const char* Fallback; // our own picture for themes without the icon

@@ -20,6 +20,7 @@
 #include "syntax_loader.h"
 #include "values/value_view.h"
 #include "window/edit_actions.h"
+#include "window/page_layout.h"
 #include "window/status_panels.h"
 #include "window/presentation.h"
 #include "window/zoom.h"
@@ -49,8 +50,7 @@ namespace quarnel {
 
 namespace {
 
-constexpr int kCodePage = 0;
-constexpr int kConsolePage = 1;
+constexpr int kCodePage = TPageLayout::kCodePage;
 constexpr int kClientWidth = 733;
 constexpr int kClientHeight = 524;
 constexpr int kTestPage = 2;
@@ -76,10 +76,10 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
     LoadSyntax(syntaxFile);
     FValueView->AddStackRows(FSyntax->StackSize);
     FRunMarks = new TRunMarks(FEditor, *FSyntax, this);
-    FRunControl = new TRunControl(*FSyntax,
-                                  {FEditor, FConsole, FValueModel, FErrorList, FRunMarks,
-                                   [this] { FPages->setCurrentIndex(kConsolePage); }},
-                                  this);
+    FRunControl = new TRunControl(
+        *FSyntax,
+        {FEditor, FConsole, FValueModel, FErrorList, FRunMarks, [this] { FLayout->ShowConsole(); }},
+        this);
     FDocument = new TDocument(FEditor, this);
     FRecovery = new TRecovery(*FDocument, FEditor, this);
     AddRecentFiles();
@@ -114,6 +114,10 @@ QLabel* TMainWindow::StatusPanel(int index) const {
     return FStatus->Panel(index);
 }
 
+QString TMainWindow::StatusMessage() const {
+    return FStatus->Message();
+}
+
 TQuarnelInterpreter& TMainWindow::Interpreter() {
     return FRunControl->Interpreter();
 }
@@ -136,6 +140,8 @@ void TMainWindow::BuildLayout() {
     FPages->setTabPosition(QTabWidget::South);
     FPages->addTab(BuildCodePage(), QStringLiteral("Code"));
     FPages->addTab(BuildConsolePage(), QStringLiteral("Console"));
+    FLayout = new TPageLayout(FPages, FCodeSplitter, FConsolePage, FConsoleSplitter, FEditor,
+                              FConsole, this);
     FTestPage = new TTestPage;
     FPages->addTab(FTestPage, QStringLiteral("Tests"));
 
@@ -168,8 +174,13 @@ QWidget* TMainWindow::BuildCodePage() {
     page->setObjectName(QStringLiteral("CodePage"));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Side by side, the console and the value list stand beside the editor.
+    FCodeSplitter = new QSplitter(Qt::Horizontal);
+    FCodeSplitter->setObjectName(QStringLiteral("CodeSplitter"));
+    FCodeSplitter->setChildrenCollapsible(false);
+    layout->addWidget(FCodeSplitter);
     FEditor = new TCodeEditor;
-    layout->addWidget(FEditor);
+    FCodeSplitter->addWidget(FEditor);
     FEditorMenu = new QMenu(this);
     FEditorMenu->setObjectName(QStringLiteral("EditorMenu"));
     FActions->FillPopup(FEditorMenu);
@@ -180,9 +191,15 @@ QWidget* TMainWindow::BuildCodePage() {
 }
 
 QWidget* TMainWindow::BuildConsolePage() {
+    FConsolePage = new QWidget;
+    FConsolePage->setObjectName(QStringLiteral("ConsoleTab"));
+    auto* pageLayout = new QVBoxLayout(FConsolePage);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    // Named as when it was the page itself, so its remembered sizes hold.
     auto* page = new QSplitter(Qt::Horizontal);
     FConsoleSplitter = page;
     page->setObjectName(QStringLiteral("ConsolePage"));
+    pageLayout->addWidget(page);
     FConsole = new TConsole;
     page->addWidget(FConsole);
     auto* panel = new QWidget;
@@ -197,7 +214,7 @@ QWidget* TMainWindow::BuildConsolePage() {
     page->setStretchFactor(1, 0);
     const int valueWidth = FValueView->FittingWidth();
     page->setSizes({kClientWidth - valueWidth, valueWidth});
-    return page;
+    return FConsolePage;
 }
 
 void TMainWindow::LoadSyntax(const QString& syntaxFile) {
@@ -261,10 +278,8 @@ void TMainWindow::ConnectActions() {
     connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
     connect(FDocument, &TDocument::codeWanted, this,
             [this] { FPages->setCurrentIndex(kCodePage); });
-    // Why text was refused stays in the status bar for a while.
-    auto showRefusal = [this](const QString& reason) { statusBar()->showMessage(reason, 10000); };
-    connect(FEditor, &TCodeEditor::textRefused, this, showRefusal);
-    connect(FSearch, &TSearchController::textRefused, this, showRefusal);
+    connect(FEditor, &TCodeEditor::textRefused, this, &TMainWindow::ShowRefusal);
+    connect(FSearch, &TSearchController::textRefused, this, &TMainWindow::ShowRefusal);
     // The console turns writable for a prompt without a focus change.
     connect(FConsole, &TConsole::editableChanged, FEditActions, &TEditActions::Update);
     connect(FErrorList, &QListWidget::itemDoubleClicked, this, &TMainWindow::JumpToErrorLine);
@@ -330,6 +345,12 @@ void TMainWindow::ShowRunState(TRunState state) {
     (*FActions)["StepBack"]->setEnabled(FRunControl->CanStepBack());
 }
 
+void TMainWindow::ShowRefusal(const QString& reason) {
+    // Why text or a breakpoint was refused stays in view for a while, beside
+    // the panels, which keep showing what they show.
+    FStatus->ShowMessage(reason, 10000);
+}
+
 void TMainWindow::ShowStatus() {
     FStatus->Show(*FEditor);
 }
@@ -339,7 +360,7 @@ void TMainWindow::ClearConsole() {
 }
 
 void TMainWindow::SwitchPage() {
-    FPages->setCurrentIndex(FPages->currentIndex() == kCodePage ? kConsolePage : kCodePage);
+    FLayout->SwitchPage();
 }
 
 void TMainWindow::ShowInfo() {

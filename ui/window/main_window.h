@@ -41,6 +41,7 @@ class TTestPage;
 class TValueModel;
 class TValueView;
 
+class TPageLayout;
 class TPresentation;
 class TZoom;
 
@@ -68,6 +69,8 @@ public:
     TTestPage* TestPage() const { return FTestPage; }
     TTestControl& Tests() { return *FTests; }
     QLabel* StatusPanel(int index) const;
+    // The status bar's note of why something was refused, empty when none.
+    QString StatusMessage() const;
     TRunControl& RunControl() { return *FRunControl; }
     TDocument& Document() { return *FDocument; }
     TRecovery& Recovery() { return *FRecovery; }
@@ -118,6 +121,9 @@ private:
     void ConnectRunViews();
     void AddTempoBox();
     void RestoreRunChoices();
+    // The value list as wide as its columns, within two thirds of its page.
+    void FitValuePanel();
+    void ShowRefusal(const QString& reason);
 
     std::unique_ptr<TSyntax> FSyntax;
     std::unique_ptr<TActionList> FActions;
@@ -135,6 +141,9 @@ private:
     QListWidget* FErrorList = nullptr;
     QSplitter* FPageSplitter = nullptr;
     QSplitter* FConsoleSplitter = nullptr;
+    QSplitter* FCodeSplitter = nullptr;
+    QWidget* FConsolePage = nullptr;
+    TPageLayout* FLayout = nullptr;
     TZoom* FZoom = nullptr;
     TPresentation* FPresentation = nullptr;
     QTabWidget* FPages = nullptr;

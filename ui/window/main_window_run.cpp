@@ -13,7 +13,6 @@
 #include "window/status_panels.h"
 
 #include <QComboBox>
-#include <QStatusBar>
 #include <QToolBar>
 
 namespace quarnel {
@@ -60,8 +59,7 @@ void TMainWindow::ConnectRunViews() {
 
     AddTempoBox();
 
-    connect(FRunMarks, &TRunMarks::refused, this,
-            [this](const QString& reason) { statusBar()->showMessage(reason, 10000); });
+    connect(FRunMarks, &TRunMarks::refused, this, &TMainWindow::ShowRefusal);
     // Breakpoints belong to the text they were set in.
     connect(FDocument, &TDocument::cleared, FRunMarks, &TRunMarks::ClearBreakpoints);
     // Nor can Schritt zurück lead back into it.

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 
 namespace quarnel {
 
@@ -23,7 +24,6 @@ protected:
                               foregroundRole());
     }
 };
-
 
 struct TPanelInfo {
     const char* ObjectName;
@@ -61,12 +61,40 @@ TStatusPanels::TStatusPanels(QStatusBar* bar) : QObject(bar) {
     FSyntaxSource->setAccessibleDescription(QStringLiteral("Befehlssatz"));
     FSyntaxSource->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(FSyntaxSource, 1);
+
+    // QStatusBar's own message would hide every panel while it shows.
+    FMessage = new QLabel;
+    FMessage->setObjectName(QStringLiteral("MessagePanel"));
+    FMessage->setAccessibleDescription(QStringLiteral("Meldung"));
+    FMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FMessage->hide();
+    bar->addWidget(FMessage, 1);
+    FMessageTimer = new QTimer(this);
+    FMessageTimer->setSingleShot(true);
+    connect(FMessageTimer, &QTimer::timeout, this, [this] {
+        FMessage->clear();
+        FMessage->hide();
+        FSyntaxSource->show();
+    });
 }
 
 void TStatusPanels::Scale(double factor) {
     for (int i = 0; i < kCount; ++i) {
         FPanels[i]->setFixedWidth(static_cast<int>(kPanels[i].Width * factor + 0.5));
     }
+    FitFreeField();
+}
+
+void TStatusPanels::ShowMessage(const QString& text, int milliseconds) {
+    FMessage->setText(text);
+    FMessage->setToolTip(text);
+    FSyntaxSource->hide();
+    FMessage->show();
+    FMessageTimer->start(milliseconds);
+}
+
+QString TStatusPanels::Message() const {
+    return FMessage->text();
 }
 
 void TStatusPanels::ShowSyntaxSource(const QString& note) {
@@ -77,6 +105,11 @@ void TStatusPanels::ShowSyntaxSource(const QString& note) {
 void TStatusPanels::ShowExecutedCount(quint64 count) {
     QLabel* field = FPanels[kCount - 1];
     field->setText(QStringLiteral("Schritte: %1").arg(count));
+    FitFreeField();
+}
+
+void TStatusPanels::FitFreeField() {
+    QLabel* field = FPanels[kCount - 1];
     const int wanted = field->fontMetrics().horizontalAdvance(field->text()) + 8;
     if (wanted > field->width()) {
         field->setFixedWidth(wanted);

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QStatusBar;
+class QTimer;
 
 namespace quarnel {
 
@@ -26,12 +27,23 @@ public:
     // Names the syntax file in effect (or the built-in defaults).
     void ShowSyntaxSource(const QString& note);
     QLabel* SyntaxSource() const { return FSyntaxSource; }
-    // The panels' widths for the window's zoom, relative to the designed.
+    // The panels' widths for the window's zoom, relative to the designed;
+    // the free field keeps room for its whole text.
     void Scale(double factor);
 
+    // A note for a while (why something was refused) where the syntax file
+    // is named; the four panels stay in view.
+    void ShowMessage(const QString& text, int milliseconds);
+    // The note in view, empty when there is none.
+    QString Message() const;
+
 private:
+    void FitFreeField();
+
     QLabel* FPanels[kCount] = {};
     QLabel* FSyntaxSource = nullptr;
+    QLabel* FMessage = nullptr;
+    QTimer* FMessageTimer = nullptr;
 };
 
 } // namespace quarnel

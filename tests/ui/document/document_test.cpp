@@ -239,9 +239,8 @@ TEST_F(Documents, RefusedCharacterIsNamedInTheStatusBar) {
     QKeyEvent omega(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u03A9"));
     QApplication::sendEvent(Window->Editor(), &omega);
     EXPECT_EQ(Window->Editor()->text(), QString());
-    EXPECT_TRUE(
-        Window->statusBar()->currentMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
-        << Window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(Window->StatusMessage().contains(QStringLiteral("\u201E\u03A9\u201C")))
+        << Window->StatusMessage().toStdString();
 }
 
 TEST_F(Documents, RedoAlwaysActsOnTheEditor) {

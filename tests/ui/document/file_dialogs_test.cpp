@@ -3,6 +3,7 @@
 
 #include "common/error_box.h"
 #include "common/german.h"
+#include "common/workbench_settings.h"
 #include "console/console.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
@@ -21,11 +22,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace quarnel {
@@ -199,6 +202,40 @@ TEST_F(RealDialogs, AllFilesListsEveryNameAndTypedNamesKeepTheirForm) {
     }
     EXPECT_FALSE(std::filesystem::exists(Dir.File("neu")));
     EXPECT_FALSE(std::filesystem::exists(Dir.File("neu.prg.txt")));
+}
+
+TEST_F(RealDialogs, TheFolderOfTheChosenFileIsRemembered) {
+    // Remembered in the test's own settings.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(Dir.File("einstellungen")));
+    const QString folder = QString::fromStdString(Dir.Path.string());
+    std::filesystem::create_directories(Dir.Path / "klasse7a");
+    std::filesystem::create_directories(Dir.Path / "klasse7b");
+    Dir.Write("klasse7a/summe.txt", "end.");
+    struct Case {
+        const char* action;
+        const char* typed; // a path into a folder the dialog does not show
+        const char* remembered;
+    };
+    for (const Case& c : {Case{"Open", "klasse7a/summe.txt", "klasse7a"},
+                          Case{"SaveAs", "klasse7b/neu.txt", "klasse7b"}}) {
+        InDialog(c.action, [&](QFileDialog& dialog) {
+            dialog.setDirectory(folder);
+            TypeName(dialog, QString::fromStdString(Dir.File(c.typed)));
+            Key(Qt::Key_Return);
+        });
+        const QString expected = QString::fromStdString(Dir.File(c.remembered));
+        ASSERT_EQ(Window->Document().FileName(), QString::fromStdString(Dir.File(c.typed)));
+        EXPECT_EQ(TWorkbenchSettings().LastFolder(), expected) << c.action;
+        QString shown;
+        InDialog(c.action, [&shown](QFileDialog& dialog) {
+            shown = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        EXPECT_EQ(shown, expected) << c.action << ": the next dialog opens there";
+        Window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
 }
 
 TEST_F(RealDialogs, QtsOwnTextsAreGerman) {

@@ -119,6 +119,40 @@ TEST_F(Opening, RecentFilesKeepTheNewestEightAndDropVanishedOnes) {
     EXPECT_EQ(Window->Document().FileName(), Path("p8.txt"));
 }
 
+TEST_F(Opening, RecentFilesOfTheSameNameAreToldApartByTheirFolders) {
+    struct TCase {
+        QStringList Paths;
+        QStringList Labels;
+    };
+    const QString dash = QStringLiteral(" \u2014 ");
+    const TCase cases[] = {
+        {{"/schule/klasse7a/summe.txt", "/schule/klasse7b/summe.txt", "/schule/klasse7a/max.txt"},
+         {"summe.txt" + dash + "klasse7a", "summe.txt" + dash + "klasse7b", "max.txt"}},
+        // The nearest folders are the same: as many as it takes.
+        {{"/schule/a/gruppe/summe.txt", "/schule/b/gruppe/summe.txt"},
+         {"summe.txt" + dash + "a/gruppe", "summe.txt" + dash + "b/gruppe"}},
+        // One path ends inside the other's: the whole of it, from the root.
+        {{"/gruppe/summe.txt", "/b/gruppe/summe.txt", "/summe.txt"},
+         {"summe.txt" + dash + "/gruppe", "summe.txt" + dash + "/b/gruppe",
+          "summe.txt" + dash + "/"}},
+        // Names differ only in case: two names.
+        {{"/a/Summe.txt", "/b/summe.txt"}, {"Summe.txt", "summe.txt"}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(RecentFileLabels(c.Paths), c.Labels) << c.Paths.join(u' ').toStdString();
+    }
+
+    // In the menu, with the digit to choose by and the whole path in the tip.
+    QDir().mkpath(Path("klasse7a"));
+    QDir().mkpath(Path("klasse7b"));
+    Window->Document().OpenFile(Program("klasse7a/summe.txt", "end."));
+    Window->Document().OpenFile(Program("klasse7b/summe.txt", "end."));
+    EXPECT_EQ(RecentEntries(), (QStringList{"&1 summe.txt" + dash + "klasse7b",
+                                            "&2 summe.txt" + dash + "klasse7a"}));
+    EXPECT_TRUE(Recent()->toolTipsVisible());
+    EXPECT_EQ(Recent()->actions()[1]->toolTip(), Path("klasse7a/summe.txt"));
+}
+
 TEST_F(Opening, DamagedSettingsGiveAnEmptyList) {
     const QString conf = QString::fromStdString(Dir.File("einstellungen")) +
                          QStringLiteral("/Quarnel32/Quarnel32.conf");

@@ -249,7 +249,7 @@ protected:
             return Action("StepBack")->isEnabled() ? "1" : "0";
         }
         if (key == "refused") {
-            const QString message = Window->statusBar()->currentMessage();
+            const QString message = Window->StatusMessage();
             const QString prefix = QStringLiteral("Haltepunkt nicht gesetzt: Zeile ");
             return message.startsWith(prefix) ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
                                               : "<" + message.toStdString() + ">";

@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolTip>
@@ -113,6 +115,94 @@ TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
     Window->Editor()->setFocus();
     QTest::keyClick(Window->Editor(), Qt::Key_F9);
     EXPECT_EQ(ConsoleLines().first(), QStringLiteral("0: data 3\t<AC> = 3"));
+}
+
+TEST_F(Workbench, OneAcceleratorLetterPerItemInEveryMenu) {
+    Open();
+    QList<QMenu*> menus{Window->findChild<QMenu*>(QStringLiteral("EditorMenu"))};
+    QStringList top;
+    for (QAction* action : Window->menuBar()->actions()) {
+        top << action->text();
+        menus << action->menu();
+    }
+    for (int i = 0; i < menus.size(); ++i) { // submenus join the walk
+        for (QAction* action : menus[i]->actions()) {
+            if (action->menu()) {
+                menus << action->menu();
+            }
+        }
+    }
+    auto clashes = [](const QStringList& captions) {
+        QMap<int, QString> byKey;
+        QStringList found;
+        for (const QString& caption : captions) {
+            const int key = QKeySequence::mnemonic(caption).toString().isEmpty()
+                                ? 0
+                                : QKeySequence::mnemonic(caption)[0].toCombined();
+            if (key && byKey.contains(key)) {
+                found << byKey[key] + QStringLiteral(" / ") + caption;
+            }
+            byKey[key] = caption;
+        }
+        return found.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(clashes(top), "");
+    for (QMenu* menu : menus) {
+        ASSERT_NE(menu, nullptr);
+        QStringList captions;
+        for (QAction* action : menu->actions()) {
+            captions << action->text();
+        }
+        EXPECT_EQ(clashes(captions), "") << menu->title().toStdString();
+    }
+}
+
+TEST_F(Workbench, DesktopKeysForSaveAsAndClosing) {
+    Open();
+    // Each key belongs to one command.
+    QMap<QString, QString> owners;
+    for (QAction* action : Window->Actions().All()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            const QString name = key.toString();
+            EXPECT_FALSE(owners.contains(name))
+                << name.toStdString() << ": " << owners[name].toStdString() << " and "
+                << action->objectName().toStdString();
+            owners[name] = action->objectName();
+        }
+    }
+    EXPECT_EQ(owners.value(QStringLiteral("Ctrl+Shift+S")), QStringLiteral("SaveAs"));
+
+    QString dialogShown;
+    auto* timer = new QTimer(Window.get());
+    QObject::connect(timer, &QTimer::timeout, Window.get(), [&dialogShown, timer] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            dialogShown = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    timer->start(20);
+    QTest::keyClick(Window->Editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogShown, QStringLiteral("SaveDialog"));
+
+    // Ctrl+Q and Ctrl+W close the window, from the editor and the console,
+    // after the save question.
+    const struct {
+        Qt::Key Key;
+        bool FromConsole;
+    } cases[] = {{Qt::Key_Q, false}, {Qt::Key_W, false}, {Qt::Key_W, true}};
+    for (const auto& c : cases) {
+        Open();
+        SetProgram(QStringLiteral("end."));
+        QWidget* target = Window->Editor();
+        if (c.FromConsole) {
+            Window->Pages()->setCurrentIndex(1);
+            target = Window->Console();
+        }
+        target->setFocus();
+        QTest::keyClick(target, c.Key, Qt::ControlModifier);
+        EXPECT_FALSE(Window->isVisible()) << "Ctrl+" << char(c.Key);
+    }
 }
 
 TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {

@@ -5,6 +5,7 @@
 #include "common/colour_scheme.h"
 #include "common/workbench_settings.h"
 #include "editor/quarnel_highlighter.h"
+#include "editor/run_marks.h"
 #include "window/presentation.h"
 #include "window/status_panels.h"
 #include "window/zoom.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -218,6 +221,8 @@ TEST_F(ViewTest, DarkAndLightColoursAsDesigned) {
     const TColourScheme light = ColoursFor(QApplication::palette());
     ASSERT_FALSE(light.Dark) << "the tests start on a light palette";
     const QImage lightValues = Shot(Window->ValueView());
+    const QImage lightEditor = Shot(Window->Editor());
+    const long lineHeight = Window->Editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0);
     EXPECT_EQ(EditorPixel(0), QColor(255, 255, 225));
     EXPECT_EQ(EditorPixel(1), QApplication::palette().color(QPalette::Base));
 
@@ -243,13 +248,13 @@ TEST_F(ViewTest, DarkAndLightColoursAsDesigned) {
     Window->JumpToErrorLine();
     EXPECT_EQ(EditorPixel(1), dark.ErrorLine);
 
-    // Back on the light palette, everything looks exactly as before.
+    // Back on the light palette, everything looks exactly as before: the
+    // colours and the fonts, so no line moves by a pixel.
     Window->Editor()->setCursorPosition(0, 0);
-    // Back on the light palette, the designed light colours return. (The
-    // editor re-applies its fonts on every palette change, which may move
-    // its lines by a pixel, so its colours are compared rather than a shot.)
     for (const char* choice : {"ColoursLight", "ColoursSystem"}) {
         Choose(choice);
+        EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_TEXTHEIGHT, 0), lineHeight) << choice;
+        EXPECT_EQ(FirstDifference(Shot(Window->Editor()), lightEditor), "gleich") << choice;
         EXPECT_EQ(EditorPixel(0), QColor(255, 255, 225)) << choice;
         EXPECT_EQ(EditorPixel(1), QApplication::palette().color(QPalette::Base)) << choice;
         EXPECT_EQ(Window->Editor()->Highlighter()->color(TQuarnelHighlighter::Comment),
@@ -314,12 +319,191 @@ TEST_F(ViewTest, TheWindowRemembersItsViewBetweenStarts) {
     EXPECT_TRUE(IsDark(QApplication::palette()));
 }
 
+TEST_F(ViewTest, AValueListRememberedTooNarrowComesBackWhole) {
+    Open();
+    Window->findChild<QSplitter*>(QStringLiteral("ConsolePage"))->setSizes({700, 30});
+    ASSERT_TRUE(Window->close());
+    Window.reset();
+    Open();
+    EXPECT_GE(Window->findChild<QSplitter*>(QStringLiteral("ConsolePage"))->sizes().value(1),
+              Window->ValueView()->FittingWidth());
+}
+
 TEST_F(ViewTest, LeavingInPresentationModeRemembersTheWindowFromBefore) {
     Open();
+    Window->resize(620, 430);
     Window->Zoom().SetSteps(1);
+    QApplication::processEvents();
     Action("Presentation")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(Window->windowState() & Qt::WindowFullScreen);
     ASSERT_TRUE(Window->close());
+    Window.reset();
     EXPECT_EQ(TWorkbenchSettings().Zoom(), 1);
+
+    Open();
+    EXPECT_EQ(Window->size(), QSize(620, 430));
+    EXPECT_FALSE(Window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
+    EXPECT_FALSE(Action("Presentation")->isChecked());
+}
+
+TEST_F(ViewTest, CodeConsoleAndValuesSideBySide) {
+    Open();
+    SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
+    auto onScreen = [](QWidget* widget) {
+        return widget->isVisible() && !widget->visibleRegion().isEmpty();
+    };
+    auto allOnScreen = [&] {
+        QApplication::processEvents();
+        return onScreen(Window->Editor()) && onScreen(Window->Console()) &&
+               onScreen(Window->ValueView());
+    };
+    // The designed layout holds at start: two pages.
+    EXPECT_TRUE(Action("PagesLayout")->isChecked());
+    EXPECT_FALSE(allOnScreen());
+
+    Choose("SideBySideLayout");
+    EXPECT_TRUE(allOnScreen());
+    EXPECT_FALSE(Window->Pages()->isTabVisible(1)) << "no page of its own for the console";
+    // Nothing that brings the console forward hides the code.
+    struct TCase {
+        Qt::Key Key;
+        const char* Seen; // the accumulator after the key
+    };
+    const TCase cases[] = {{Qt::Key_F8, "1"}, {Qt::Key_F8, "2"}, {Qt::Key_F12, "2"},
+                           {Qt::Key_F6, "3"}, {Qt::Key_F9, "3"}, {Qt::Key_F12, "3"}};
+    for (const TCase& c : cases) {
+        QTest::keyClick(QApplication::focusWidget(), c.Key);
+        EXPECT_EQ(Window->Pages()->currentIndex(), 0) << "after key " << c.Key;
+        EXPECT_TRUE(allOnScreen()) << "after key " << c.Key;
+        EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QString::fromLatin1(c.Seen));
+    }
+    // While paused, the executing line and its values are in view together.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_GE(Window->RunMarks().ExecutingLine(), 0);
+    EXPECT_TRUE(allOnScreen());
+    // F12 takes the keys from one pane to the other.
+    Window->Editor()->setFocus();
+    QTest::keyClick(Window->Editor(), Qt::Key_F12);
+    EXPECT_EQ(QApplication::focusWidget(), Window->Console());
+    QTest::keyClick(Window->Console(), Qt::Key_F12);
+    EXPECT_TRUE(Window->Editor()->hasFocus());
+    // From the Tests page, a step comes back to the one page with the console.
+    Window->Pages()->setCurrentIndex(2);
+    Action("Step")->trigger();
+    EXPECT_EQ(Window->Pages()->currentIndex(), 0);
+
+    // Remembered for the next start.
+    ASSERT_TRUE(Window->close());
+    Window.reset();
+    Open();
+    EXPECT_TRUE(Action("SideBySideLayout")->isChecked());
+    EXPECT_TRUE(allOnScreen());
+
+    // And back to the designed pages, F12 switching between them again.
+    Choose("PagesLayout");
+    EXPECT_TRUE(Window->Pages()->isTabVisible(1));
+    EXPECT_FALSE(allOnScreen());
+    QTest::keyClick(Window->Editor(), Qt::Key_F12);
+    EXPECT_EQ(Window->Pages()->currentIndex(), 1);
+    EXPECT_TRUE(onScreen(Window->Console()) && onScreen(Window->ValueView()));
+}
+
+TEST_F(ViewTest, ValuesAndTheStepCountStayWhole) {
+    Open();
+    Window->Pages()->setCurrentIndex(1);
+    TValueView* view = Window->ValueView();
+    // Every column in view, and each cell's text whole in its column.
+    auto whole = [&] {
+        QApplication::processEvents();
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        for (int column = 1; column < view->model()->columnCount(); ++column) {
+            const QModelIndex cell = view->model()->index(0, column);
+            if (view->itemDelegate()->sizeHint(option, cell).width() > view->columnWidth(column)) {
+                return false;
+            }
+        }
+        return !view->horizontalScrollBar()->isVisible() &&
+               view->horizontalHeader()->length() <= view->viewport()->width();
+    };
+    for (const char* format : {"BothNumbers", "HexNumbers", "BothNumbers"}) {
+        Choose(format);
+        EXPECT_TRUE(whole()) << format;
+    }
+    for (int zoom : {2, 5}) {
+        Window->Zoom().SetSteps(zoom);
+        EXPECT_TRUE(whole()) << "zoom " << zoom;
+    }
+    Window->Zoom().Reset();
+    // Beside the editor too, where the console's pane is narrower.
+    Choose("SideBySideLayout");
+    EXPECT_TRUE(whole()) << "side by side";
+    Choose("PagesLayout");
+
+    SetProgram(QStringLiteral("data 1\ndata 2\nend."));
+    Action("Run")->trigger();
+    QLabel* steps = Window->StatusPanel(3);
+    const QString counted = steps->text();
+    ASSERT_TRUE(counted.startsWith(QStringLiteral("Schritte: "))) << counted.toStdString();
+    auto fits = [steps] {
+        QApplication::processEvents();
+        return steps->contentsRect().width() >=
+               steps->fontMetrics().horizontalAdvance(steps->text());
+    };
+    for (int zoom : {1, 5, TZoom::kMaxSteps, 0}) {
+        Window->Zoom().SetSteps(zoom);
+        EXPECT_TRUE(fits()) << "zoom " << zoom;
+    }
+    QTest::keyClick(Window->Editor(), Qt::Key_F11);
+    EXPECT_TRUE(fits()) << "presentation mode";
+    EXPECT_EQ(steps->text(), counted);
+}
+
+TEST_F(ViewTest, DisabledRunButtonsLookDisabled) {
+    // The offscreen platform knows only our own icons; the window's theme
+    // is installed with the system's.
+    const QStringList iconPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(iconPaths + QStringList{QStringLiteral("/usr/share/icons")});
+    Open();
+    // How much an icon stands out from the window behind it.
+    auto ink = [](const QPixmap& pixmap, const QColor& behind) {
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                sum += qAlpha(pixel) / 255.0 * std::abs(qGray(pixel) - qGray(behind.rgb()));
+            }
+        }
+        return sum;
+    };
+    for (const char* choice : {"ColoursLight", "ColoursDark"}) {
+        Choose(choice);
+        const QColor window = QApplication::palette().color(QPalette::Window);
+        for (const char* name : {"Run", "Step", "Abort", "Continue", "RunToCursor", "Pause",
+                                 "StepBack", "ToggleBreakpoint"}) {
+            const QIcon icon = Action(name)->icon();
+            ASSERT_FALSE(icon.isNull()) << name << ": the icon theme is missing";
+            const double enabled = ink(icon.pixmap(24, QIcon::Normal), window);
+            const double disabled = ink(icon.pixmap(24, QIcon::Disabled), window);
+            EXPECT_LT(disabled, enabled / 2) << choice << ": " << name;
+        }
+    }
+    QIcon::setThemeSearchPaths(iconPaths);
+}
+
+TEST_F(ViewTest, ARefusalLeavesThePanelsInView) {
+    Open();
+    Window->Editor()->setFocus();
+    QKeyEvent omega(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u03A9"));
+    QApplication::sendEvent(Window->Editor(), &omega);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window->StatusMessage().contains(QStringLiteral("\u201E\u03A9\u201C")));
+    for (int i = 0; i < TStatusPanels::kCount; ++i) {
+        EXPECT_TRUE(Window->StatusPanel(i)->isVisible()) << "panel " << i;
+    }
+    EXPECT_EQ(Window->StatusPanel(0)->text(), QStringLiteral("Zeile: 0  Spalte: 0"));
 }
 
 TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
