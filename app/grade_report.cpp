@@ -75,7 +75,7 @@ public:
         Out << name << ": "
             << Utf8(CountOf(result.PassedCount(), static_cast<long>(result.Cases.size()), "Fall",
                             "F\xE4llen"))
-            << " bestanden\n\n";
+            << " bestanden, " << PointsText(result, *Tests) << "\n\n";
         Out.flush();
     }
 
@@ -98,7 +98,8 @@ public:
     explicit TCsvReport(std::ostream& out) : Out(out) {}
 
     void Begin(const std::string&, const TTestFile& tests) override {
-        Out << "Programm;Bestanden;F\u00E4lle";
+        Tests = &tests;
+        Out << "Programm;Bestanden;F\u00E4lle;Punkte;H\u00F6chstpunkte";
         for (const TTestCase& c : tests.Cases) {
             Out << ';' << Field(Utf8(c.Name));
         }
@@ -107,7 +108,8 @@ public:
 
     void Program(const std::string& program, const TSubmissionResult& result) override {
         Out << Field(Shown(PathUtf8(program))) << ';' << result.PassedCount() << ';'
-            << result.Cases.size();
+            << result.Cases.size() << ';' << PointsReached(result, *Tests) << ';'
+            << PointsPossible(*Tests);
         for (const TCaseResult& c : result.Cases) {
             Out << ';' << (c.Passed ? '1' : '0');
         }
@@ -142,6 +144,7 @@ private:
     }
 
     std::ostream& Out;
+    const TTestFile* Tests = nullptr;
 };
 
 } // namespace
@@ -153,6 +156,43 @@ void TGradeTotals::Count(const TSubmissionResult& result) {
     CasesPassed += result.PassedCount();
 }
 
+long PointsReached(const TSubmissionResult& result, const TTestFile& tests) {
+    long points = 0;
+    for (std::size_t i = 0; i < result.Cases.size(); ++i) {
+        points += result.Cases[i].Passed ? tests.Cases[i].Points : 0;
+    }
+    return points;
+}
+
+long PointsPossible(const TTestFile& tests) {
+    long points = 0;
+    for (const TTestCase& c : tests.Cases) {
+        points += c.Points;
+    }
+    return points;
+}
+
+std::string PointsText(const TSubmissionResult& result, const TTestFile& tests) {
+    return CountOf(PointsReached(result, tests), PointsPossible(tests), "Punkt", "Punkten");
+}
+
+std::string CaseName(const TTestCase& testCase) {
+    return Cp1252ToUtf8(testCase.Name);
+}
+
+std::string StudentMessage(const TTestCase& testCase, const TCaseResult& result) {
+    if (result.Passed) {
+        return {};
+    }
+    if (!testCase.Visible) {
+        return "Fall \u201E" + CaseName(testCase) + "\u201C: nicht bestanden (verborgener Fall)";
+    }
+    return Cp1252ToUtf8(result.Message);
+}
+
+const std::vector<std::string_view> kGradeFormats = {"text", "csv",       "json",       "junit",
+                                                     "tap",  "classroom", "coderunner", "proforma"};
+
 std::string PathUtf8(const std::string& path) {
     return IsValidUtf8(path) ? path : Cp1252ToUtf8(path);
 }
@@ -163,6 +203,18 @@ std::unique_ptr<TGradeReport> MakeGradeReport(std::string_view format, std::ostr
     }
     if (format == "csv") {
         return std::make_unique<TCsvReport>(out);
+    }
+    if (format == "tap") {
+        return MakeTapReport(out);
+    }
+    if (format == "classroom") {
+        return MakeClassroomReport(out);
+    }
+    if (format == "coderunner") {
+        return MakeCodeRunnerReport(out);
+    }
+    if (format == "proforma") {
+        return MakeProFormAReport(out);
     }
     return MakeMarkupReport(format, out);
 }

@@ -42,6 +42,8 @@ private:
     std::int64_t StepLimit = kDefaultStepLimit;
     std::int64_t OutputLimit = kDefaultOutputLimit;
     bool EndingGiven = false;
+    bool PointsGiven = false;
+    bool VisibilityGiven = false;
 };
 
 std::string Quoted(std::string_view text) {
@@ -110,7 +112,7 @@ void TParser::Header(std::string_view text) {
     added.StepLimit = StepLimit;
     added.OutputLimit = OutputLimit;
     Current = &added;
-    EndingGiven = false;
+    EndingGiven = PointsGiven = VisibilityGiven = false;
 }
 
 void TParser::Entry(std::string_view key, std::string_view value) {
@@ -155,6 +157,27 @@ void TParser::Entry(std::string_view key, std::string_view value) {
         }
         Current->Ending = ending;
         EndingGiven = true;
+    } else if (is("Punkte")) {
+        if (PointsGiven) {
+            Fail(LineNo, "Die Punkte sind in diesem Fall schon angegeben.");
+        }
+        const auto points = ParseNumber(value);
+        if (!points || *points < 0 || *points > kMaxCasePoints) {
+            Fail(LineNo, "Punkte: erwartet eine ganze Zahl von 0 bis " +
+                             std::to_string(kMaxCasePoints) + ", gefunden " + Quoted(value) + ".");
+        }
+        Current->Points = *points;
+        PointsGiven = true;
+    } else if (is("Sichtbar")) {
+        if (VisibilityGiven) {
+            Fail(LineNo, "Die Sichtbarkeit ist in diesem Fall schon angegeben.");
+        }
+        if (!SameTextIgnoringCase(value, "ja") && !SameTextIgnoringCase(value, "nein")) {
+            Fail(LineNo, "Sichtbar: erwartet \x84ja\x93 oder \x84nein\x93, gefunden " +
+                             Quoted(value) + ".");
+        }
+        Current->Visible = SameTextIgnoringCase(value, "ja");
+        VisibilityGiven = true;
     } else if (key.size() > 5 && SameTextIgnoringCase(key.substr(0, 5), "Zelle")) {
         const auto index = ParseNumber(TrimView(key.substr(5)));
         if (!index || *index < 0) {

@@ -41,7 +41,12 @@ struct TTestCase {
     TEnding Ending = TEnding::Normal;
     std::int64_t StepLimit = kDefaultStepLimit;
     std::int64_t OutputLimit = kDefaultOutputLimit;
+    int Points = 1;
+    // A hidden case shows students only its name and whether it passed.
+    bool Visible = true;
 };
+
+inline constexpr int kMaxCasePoints = 1000;
 
 struct TTestFile {
     std::vector<TTestCase> Cases;

@@ -60,7 +60,7 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
                   "bestanden: Fall \u201Ezwei positive Zahlen\u201C\n"
                   "bestanden: Fall \u201Enegativ und positiv\u201C\n" +
                   good +
-                  ": 2 von 2 F\u00E4llen bestanden\n\n"
+                  ": 2 von 2 F\u00E4llen bestanden, 2 von 2 Punkten\n\n"
                   "== " +
                   wrong +
                   "\n"
@@ -69,7 +69,7 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
                   "FEHLER:    Fall \u201Enegativ und positiv\u201C: Ausgabezeile 2: erwartet "
                   "\u201E0\u201C, erhalten \u201E-10\u201C\n" +
                   wrong +
-                  ": 0 von 2 F\u00E4llen bestanden\n\n"
+                  ": 0 von 2 F\u00E4llen bestanden, 0 von 2 Punkten\n\n"
                   "== " +
                   broken +
                   "\n"
@@ -78,7 +78,7 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
                   "Argument.\n"
                   "  Fehler [Zeile: 1] end. fehlt.\n" +
                   broken +
-                  ": 0 von 2 F\u00E4llen bestanden\n\n"
+                  ": 0 von 2 F\u00E4llen bestanden, 0 von 2 Punkten\n\n"
                   "Gesamt: 1 von 3 Programmen vollst\u00E4ndig bestanden, 2 von 6 F\u00E4llen "
                   "bestanden\n");
     EXPECT_EQ(Cli({"test", tests, good}).code, kOk);
@@ -98,7 +98,14 @@ TEST(TestCommand, UsageErrorsAndBadTestFilesExitWithTwoBeforeGrading) {
         {{"test", "--jobs", "0", tests, good}, "--jobs braucht eine ganze Zahl von 1 bis 256."},
         {{"test", "--jobs"}, "--jobs braucht einen Wert."},
         {{"test", "--format", "xml", tests, good},
-         "--format kennt text, csv, json und junit, nicht xml."},
+         "--format kennt text, csv, json, junit, tap, classroom, coderunner und proforma, nicht "
+         "xml."},
+        {{"test", "--exit-code", "immer", tests, good},
+         "--exit-code kennt bewertung und bericht, nicht immer."},
+        {{"test", "--format", "coderunner", tests, good, good},
+         "--format coderunner bewertet genau ein Programm."},
+        {{"test", "--format", "proforma", tests, good, good},
+         "--format proforma bewertet genau ein Programm."},
         {{"test", "--max-steps", "5", tests, good}, "Unbekannte Option f\u00FCr test: --max-steps"},
         {{"test", dir.File("fehlt.test"), good}, "fehlt.test\u201C kann nicht gelesen werden"},
         {{"test", dir.Write("kaputt.test", "[Fall: a]\nAusgabe 1\n"), good},
@@ -167,8 +174,10 @@ TEST(TestCommand, ASubmissionThatIsNoRegularFileFailsOnlyItsRow) {
     for (const Case& c : cases) {
         const Result csv = Cli({"test", "--format", "csv", tests, good, c.path, good});
         EXPECT_EQ(csv.code, kFailed);
-        EXPECT_EQ(csv.out, "Programm;Bestanden;F\u00E4lle;a;Bemerkung\n" + good + ";1;1;1;\n" +
-                               c.path + ";0;1;0;Datei nicht lesbar\n" + good + ";1;1;1;\n");
+        EXPECT_EQ(csv.out, "Programm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+                           "chstpunkte;a;Bemerkung\n" +
+                               good + ";1;1;1;1;1;\n" + c.path + ";0;1;0;1;0;Datei nicht lesbar\n" +
+                               good + ";1;1;1;1;1;\n");
         const Result text = Cli({"test", tests, c.path});
         EXPECT_NE(text.out.find("  Die Datei \u201E" + c.path +
                                 "\u201C kann nicht gelesen werden: " + c.reason + "\n"),
@@ -215,15 +224,18 @@ TEST(TestCommand, ParallelGradingGivesTheSameReportsAsSerial) {
 
 TEST(TestCommand, CsvHasOneRowPerProgramAndOneColumnPerCase) {
     TempDir dir;
-    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n[Fall: \"c\"]\nAkku: 1\n");
+    const std::string tests =
+        dir.Write("t.test", "[Fall: a]\nAkku: 0\n[Fall: \"c\"]\nPunkte: 3\nAkku: 1\n");
     const std::string zero = dir.Write("null.txt", "end.\n");
     const std::string missing = dir.File("fehlt.txt");
     const std::string broken = dir.Write("kaputt.txt", "foo\n");
     const Result r = Cli({"test", "--format", "csv", tests, zero, missing, broken});
     EXPECT_EQ(r.code, kFailed);
-    EXPECT_EQ(r.out, "Programm;Bestanden;F\u00E4lle;a;\"\"\"c\"\"\";Bemerkung\n" + zero +
-                         ";1;2;1;0;\n" + missing + ";0;2;0;0;Datei nicht lesbar\n" + broken +
-                         ";0;2;0;0;Syntaxtest nicht bestanden\n");
+    EXPECT_EQ(r.out, "Programm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+                     "chstpunkte;a;\"\"\"c\"\"\";"
+                     "Bemerkung\n" +
+                         zero + ";1;2;1;4;1;0;\n" + missing + ";0;2;0;4;0;0;Datei nicht lesbar\n" +
+                         broken + ";0;2;0;4;0;0;Syntaxtest nicht bestanden\n");
 }
 
 } // namespace
