@@ -172,8 +172,12 @@ long PointsPossible(const TTestFile& tests) {
     return points;
 }
 
+std::string PointsText(long reached, long possible) {
+    return CountOf(reached, possible, "Punkt", "Punkten");
+}
+
 std::string PointsText(const TSubmissionResult& result, const TTestFile& tests) {
-    return CountOf(PointsReached(result, tests), PointsPossible(tests), "Punkt", "Punkten");
+    return PointsText(PointsReached(result, tests), PointsPossible(tests));
 }
 
 std::string CaseName(const TTestCase& testCase) {

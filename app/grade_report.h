@@ -58,6 +58,7 @@ std::unique_ptr<TGradeReport> MakeProFormAReport(std::ostream& out);
 long PointsReached(const TSubmissionResult& result, const TTestFile& tests);
 long PointsPossible(const TTestFile& tests);
 // "3 von 5 Punkten", UTF-8.
+std::string PointsText(long reached, long possible);
 std::string PointsText(const TSubmissionResult& result, const TTestFile& tests);
 
 // What a student may read about a case, UTF-8: the first difference, or for

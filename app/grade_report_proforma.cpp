@@ -59,8 +59,7 @@ public:
             const TCaseResult& c = result.Cases[i];
             const std::string title = "Fall \u201E" + CaseName(testCase) + "\u201C";
             const char* level = c.Passed ? "info" : "error";
-            const std::string points = std::to_string(c.Passed ? testCase.Points : 0) + " von " +
-                                       std::to_string(testCase.Points) + " Punkten";
+            const std::string points = PointsText(c.Passed ? testCase.Points : 0, testCase.Points);
             const std::string said = c.Passed ? "bestanden" : StudentMessage(testCase, c);
             Out << "      <test-response id=\"" << i + 1 << "\"><test-result><result><score>"
                 << (c.Passed ? 1 : 0) << "</score></result><feedback-list>"

@@ -25,9 +25,9 @@ namespace quarnel::cli {
 namespace {
 
 constexpr const char* kTestUsage =
-    "Aufruf: quarnel32-cli test [--syntax DATEI] [--jobs N]\n"
-    "                           [--format text|csv|json|junit|tap|classroom|coderunner|proforma]\n"
-    "                           [--exit-code bewertung|bericht] TESTDATEI PROGRAMM...\n";
+    "Aufruf: quarnel32-cli test [--syntax DATEI] [--jobs N] [--format FORMAT]\n"
+    "                           [--exit-code bewertung|bericht] TESTDATEI PROGRAMM...\n"
+    "FORMAT: text, csv, json, junit, tap, classroom, coderunner oder proforma\n";
 
 bool TakesValue(const std::string& option) {
     return option == "--syntax" || option == "--jobs" || option == "--format" ||
