@@ -92,14 +92,15 @@ private:
     const TTestFile* Tests = nullptr;
 };
 
-// Semicolons, as German spreadsheets expect them.
+// Semicolons, as German spreadsheets expect them, and a byte order mark,
+// without which they take UTF-8 for the ANSI code page.
 class TCsvReport : public TGradeReport {
 public:
     explicit TCsvReport(std::ostream& out) : Out(out) {}
 
     void Begin(const std::string&, const TTestFile& tests) override {
         Tests = &tests;
-        Out << "Programm;Bestanden;F\u00E4lle;Punkte;H\u00F6chstpunkte";
+        Out << "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6chstpunkte";
         for (const TTestCase& c : tests.Cases) {
             Out << ';' << Field(Utf8(c.Name));
         }
@@ -113,15 +114,22 @@ public:
         for (const TCaseResult& c : result.Cases) {
             Out << ';' << (c.Passed ? '1' : '0');
         }
-        Out << ';' << Remark(result) << '\n';
+        Out << ';' << Field(Remark(result)) << '\n';
         Out.flush();
     }
 
     void End(const TGradeTotals&) override {}
 
 private:
-    static std::string Field(const std::string& text) {
-        if (text.find_first_of(";\"\r\n") == std::string::npos) {
+    // Names come from students and teachers: a spreadsheet would take a cell
+    // beginning with =, +, - or @ for a formula (one that may fetch or run
+    // things), so such a cell begins with an apostrophe, which it shows as
+    // text.
+    static std::string Field(const std::string& shown) {
+        const bool formula = !shown.empty() && std::string_view("=+-@\t\r").find(shown.front()) !=
+                                                   std::string_view::npos;
+        const std::string text = formula ? "'" + shown : shown;
+        if (!formula && text.find_first_of(";\"\r\n") == std::string::npos) {
             return text;
         }
         std::string quoted = "\"";
@@ -131,7 +139,7 @@ private:
         return quoted + '"';
     }
 
-    static const char* Remark(const TSubmissionResult& result) {
+    std::string Remark(const TSubmissionResult& result) const {
         switch (result.Status) {
         case TSubmissionResult::TStatus::SyntaxError:
             return "Syntaxtest nicht bestanden";
@@ -140,7 +148,20 @@ private:
         case TSubmissionResult::TStatus::Graded:
             break;
         }
-        return "";
+        // An endless loop or runaway output is what a teacher looks at first.
+        std::string remark;
+        for (std::size_t i = 0; i < result.Cases.size(); ++i) {
+            const TCaseResult& c = result.Cases[i];
+            const TTestCase& testCase = Tests->Cases[i];
+            const bool steps =
+                c.Ending == TEnding::StepLimit && testCase.Ending != TEnding::StepLimit;
+            if (!c.Passed && (steps || c.Ending == TEnding::OutputLimit)) {
+                remark += (remark.empty() ? "" : ", ") +
+                          std::string(steps ? "Schrittgrenze" : "Ausgabegrenze") +
+                          " erreicht in Fall \u201E" + Utf8(testCase.Name) + "\u201C";
+            }
+        }
+        return remark;
     }
 
     std::ostream& Out;

@@ -174,7 +174,7 @@ TEST(TestCommand, ASubmissionThatIsNoRegularFileFailsOnlyItsRow) {
     for (const Case& c : cases) {
         const Result csv = Cli({"test", "--format", "csv", tests, good, c.path, good});
         EXPECT_EQ(csv.code, kFailed);
-        EXPECT_EQ(csv.out, "Programm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+        EXPECT_EQ(csv.out, "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
                            "chstpunkte;a;Bemerkung\n" +
                                good + ";1;1;1;1;1;\n" + c.path + ";0;1;0;1;0;Datei nicht lesbar\n" +
                                good + ";1;1;1;1;1;\n");
@@ -231,11 +231,44 @@ TEST(TestCommand, CsvHasOneRowPerProgramAndOneColumnPerCase) {
     const std::string broken = dir.Write("kaputt.txt", "foo\n");
     const Result r = Cli({"test", "--format", "csv", tests, zero, missing, broken});
     EXPECT_EQ(r.code, kFailed);
-    EXPECT_EQ(r.out, "Programm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+    EXPECT_EQ(r.out, "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
                      "chstpunkte;a;\"\"\"c\"\"\";"
                      "Bemerkung\n" +
                          zero + ";1;2;1;4;1;0;\n" + missing + ";0;2;0;4;0;0;Datei nicht lesbar\n" +
                          broken + ";0;2;0;4;0;0;Syntaxtest nicht bestanden\n");
+}
+
+// A spreadsheet must show names as text, never run them as formulas, and the
+// remark names the limit that stopped a program.
+TEST(TestCommand, CsvCellsAreNoFormulasAndTheRemarkNamesLimitsReached) {
+    TempDir dir;
+    const std::string tests = dir.Write(
+        "t.test", "[Fall: =1+1]\nAkku: 0\n[Fall: @x]\nSchrittgrenze: 50\nAkku: 0\n"
+                  "[Fall: -1]\nAusgabegrenze: 3\nAkku: 0\n[Fall: +2]\nEnde: Schrittgrenze\n");
+    struct Case {
+        std::string name;
+        std::string program;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"gut.txt", "end.\n", ";3;4;3;4;1;1;1;0;\n"},
+        {"endlos.txt", ":l\ngoto :l\nend.\n",
+         ";1;4;1;4;0;0;0;1;Schrittgrenze erreicht in Fall \u201E=1+1\u201C, Schrittgrenze erreicht "
+         "in Fall \u201E@x\u201C, Schrittgrenze erreicht in Fall \u201E-1\u201C\n"},
+        {"viel.txt", ":l\nprint x\ngoto :l\nend.\n",
+         ";0;4;0;4;0;0;0;0;Ausgabegrenze erreicht in Fall \u201E=1+1\u201C, Schrittgrenze "
+         "erreicht in Fall \u201E@x\u201C, Ausgabegrenze erreicht in Fall \u201E-1\u201C, "
+         "Ausgabegrenze erreicht in Fall \u201E+2\u201C\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string program = dir.Write(c.name, c.program);
+        const Result r = Cli({"test", "--format", "csv", tests, program});
+        const std::size_t lineEnd = r.out.find('\n');
+        EXPECT_EQ(r.out.substr(0, lineEnd),
+                  "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+                  "chstpunkte;\"'=1+1\";\"'@x\";\"'-1\";\"'+2\";Bemerkung");
+        EXPECT_EQ(r.out.substr(lineEnd + 1), program + c.row);
+    }
 }
 
 } // namespace
