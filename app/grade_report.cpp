@@ -4,8 +4,6 @@
 
 namespace quarnel::cli {
 
-namespace {
-
 // What the report shows comes from the students' files, binary ones
 // included. A terminal would obey their control characters (ESC starts a
 // command that can clear the screen or retitle the window, and so does the
@@ -36,6 +34,8 @@ std::string Shown(std::string_view utf8) {
     }
     return out;
 }
+
+namespace {
 
 std::string Utf8(std::string_view cp1252) {
     return Shown(Cp1252ToUtf8(cp1252));
@@ -215,8 +215,19 @@ std::string StudentMessage(const TTestCase& testCase, const TCaseResult& result)
     return Cp1252ToUtf8(result.Message);
 }
 
-const std::vector<std::string_view> kGradeFormats = {"text", "csv",       "json",       "junit",
-                                                     "tap",  "classroom", "coderunner", "proforma"};
+const std::vector<std::string_view> kGradeFormats = {
+    "text", "csv", "json", "junit", "summary", "tap", "classroom", "coderunner", "proforma"};
+
+std::string GradeFormatList(const char* lastJoin) {
+    std::string list;
+    for (std::size_t i = 0; i < kGradeFormats.size(); ++i) {
+        list += std::string(i == 0                          ? ""
+                            : i + 1 == kGradeFormats.size() ? lastJoin
+                                                            : ", ") +
+                std::string(kGradeFormats[i]);
+    }
+    return list;
+}
 
 std::string PathUtf8(const std::string& path) {
     return IsValidUtf8(path) ? path : Cp1252ToUtf8(path);
@@ -228,6 +239,9 @@ std::unique_ptr<TGradeReport> MakeGradeReport(std::string_view format, std::ostr
     }
     if (format == "csv") {
         return std::make_unique<TCsvReport>(out);
+    }
+    if (format == "summary") {
+        return MakeSummaryReport(out);
     }
     if (format == "tap") {
         return MakeTapReport(out);

@@ -40,6 +40,8 @@ public:
 
 // The names --format knows, in the order the usage lists them.
 extern const std::vector<std::string_view> kGradeFormats;
+// "text, csv, … lastJoin proforma".
+std::string GradeFormatList(const char* lastJoin);
 
 // One of kGradeFormats; nothing for any other name. Writes UTF-8.
 std::unique_ptr<TGradeReport> MakeGradeReport(std::string_view format, std::ostream& out);
@@ -52,6 +54,8 @@ std::unique_ptr<TGradeReport> MakeTapReport(std::ostream& out);
 std::unique_ptr<TGradeReport> MakeClassroomReport(std::ostream& out);
 std::unique_ptr<TGradeReport> MakeCodeRunnerReport(std::ostream& out);
 std::unique_ptr<TGradeReport> MakeProFormAReport(std::ostream& out);
+// Per case, how many programs passed it.
+std::unique_ptr<TGradeReport> MakeSummaryReport(std::ostream& out);
 
 // Points of the passed cases; a program that failed its syntax test or
 // could not be read reaches none.
@@ -68,6 +72,9 @@ std::string StudentMessage(const TTestCase& testCase, const TCaseResult& result)
 
 // A case's name, UTF-8.
 std::string CaseName(const TTestCase& testCase);
+
+// For a terminal: control characters as \x1B and the like, TAB kept.
+std::string Shown(std::string_view utf8);
 
 std::string JsonText(std::string_view utf8);
 // Also for attributes: TAB, LF and CR are written as references.

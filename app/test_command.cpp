@@ -26,8 +26,7 @@ namespace {
 
 constexpr const char* kTestUsage =
     "Aufruf: quarnel32-cli test [--syntax DATEI] [--jobs N] [--format FORMAT]\n"
-    "                           [--exit-code bewertung|bericht] TESTDATEI PROGRAMM...\n"
-    "FORMAT: text, csv, json, junit, tap, classroom, coderunner oder proforma\n";
+    "                           [--exit-code bewertung|bericht] TESTDATEI PROGRAMM...\n";
 
 bool TakesValue(const std::string& option) {
     return option == "--syntax" || option == "--jobs" || option == "--format" ||
@@ -80,14 +79,8 @@ TTestOptions ParseTestOptions(const std::vector<std::string>& args) {
             } else {
                 if (std::find(kGradeFormats.begin(), kGradeFormats.end(), value) ==
                     kGradeFormats.end()) {
-                    std::string known;
-                    for (std::size_t f = 0; f < kGradeFormats.size(); ++f) {
-                        known += std::string(f == 0                          ? ""
-                                             : f + 1 == kGradeFormats.size() ? " und "
-                                                                             : ", ") +
-                                 std::string(kGradeFormats[f]);
-                    }
-                    throw TTestUsageError{"--format kennt " + known + ", nicht " + value + "."};
+                    throw TTestUsageError{"--format kennt " + GradeFormatList(" und ") +
+                                          ", nicht " + value + "."};
                 }
                 options.Format = value;
             }
@@ -259,7 +252,8 @@ int RunTestCommand(const std::vector<std::string>& args, std::ostream& out, std:
     try {
         return Grade(ParseTestOptions(args), out, err);
     } catch (const TTestUsageError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << '\n' << kTestUsage;
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << '\n'
+            << kTestUsage << "FORMAT: " << GradeFormatList(" oder ") << '\n';
     }
     return kUsage;
 }

@@ -98,7 +98,8 @@ TEST(TestCommand, UsageErrorsAndBadTestFilesExitWithTwoBeforeGrading) {
         {{"test", "--jobs", "0", tests, good}, "--jobs braucht eine ganze Zahl von 1 bis 256."},
         {{"test", "--jobs"}, "--jobs braucht einen Wert."},
         {{"test", "--format", "xml", tests, good},
-         "--format kennt text, csv, json, junit, tap, classroom, coderunner und proforma, nicht "
+         "--format kennt text, csv, json, junit, summary, tap, classroom, coderunner und proforma, "
+         "nicht "
          "xml."},
         {{"test", "--exit-code", "immer", tests, good},
          "--exit-code kennt bewertung und bericht, nicht immer."},
@@ -209,7 +210,7 @@ TEST(TestCommand, ParallelGradingGivesTheSameReportsAsSerial) {
     TempDir dir;
     const std::string tests = dir.Write("summe.test", kTests);
     const std::vector<std::string> programs = WriteClass(dir, 6);
-    for (const char* format : {"text", "csv", "json", "junit"}) {
+    for (const char* format : {"text", "csv", "json", "junit", "summary", "tap", "classroom"}) {
         std::vector<std::string> serial{"test", "--jobs", "1", "--format", format, tests};
         serial.insert(serial.end(), programs.begin(), programs.end());
         std::vector<std::string> parallel = serial;
@@ -269,6 +270,33 @@ TEST(TestCommand, CsvCellsAreNoFormulasAndTheRemarkNamesLimitsReached) {
                   "chstpunkte;\"'=1+1\";\"'@x\";\"'-1\";\"'+2\";Bemerkung");
         EXPECT_EQ(r.out.substr(lineEnd + 1), program + c.row);
     }
+}
+
+// Which case the class did not understand: passes per case, hidden cases
+// marked, and the mean of the points.
+TEST(TestCommand, SummaryCountsThePassesOfEachCase) {
+    TempDir dir;
+    const std::string tests =
+        dir.Write("summe.test", std::string(kTests) + "[Fall: verborgen]\nPunkte: 3\n"
+                                                      "Sichtbar: nein\nEingabe: 1 1\n"
+                                                      "Ausgabe: Die Summe ist:\nAusgabe: 2\n");
+    std::vector<std::string> args{"test", "--format", "summary", tests};
+    const std::pair<const char*, const char*> programs[] = {
+        {"gut.txt", kGood},
+        {"falsch.txt", kWrong},
+        {"zweiundvierzig.txt", "print Die Summe ist:\ndata 42\nstor 2\nwrit 2\nend.\n"},
+        {"kaputt.txt", "foo\n"},
+    };
+    for (const auto& [name, text] : programs) {
+        args.push_back(dir.Write(name, text));
+    }
+    const Result r = Cli(args);
+    EXPECT_EQ(r.code, kFailed);
+    EXPECT_EQ(r.out, "Fall \u201Ezwei positive Zahlen\u201C: 2 von 4 Programmen bestanden (50 %)\n"
+                     "Fall \u201Enegativ und positiv\u201C: 1 von 4 Programmen bestanden (25 %)\n"
+                     "Fall \u201Everborgen\u201C: 1 von 4 Programmen bestanden (25 %), verborgen\n"
+                     "Gesamt: 1 von 4 Programmen vollst\u00E4ndig bestanden; im Mittel 1,5 von 5 "
+                     "Punkten\n");
 }
 
 } // namespace
