@@ -38,6 +38,18 @@ public:
     virtual void End(const TGradeTotals& totals) = 0;
 };
 
+// A report of one submission, written whole when its result is known.
+class TSubmissionReport : public TGradeReport {
+public:
+    explicit TSubmissionReport(std::ostream& out) : Out(out) {}
+    void Begin(const std::string&, const TTestFile& tests) override { Tests = &tests; }
+    void End(const TGradeTotals&) override {}
+
+protected:
+    std::ostream& Out;
+    const TTestFile* Tests = nullptr;
+};
+
 // The names --format knows, in the order the usage lists them.
 extern const std::vector<std::string_view> kGradeFormats;
 // "text, csv, … lastJoin proforma".

@@ -16,9 +16,9 @@ std::string Paragraph(const std::string& utf8) {
     return "<p>" + XmlText(utf8) + "</p>";
 }
 
-class TCodeRunnerReport : public TGradeReport {
+class TCodeRunnerReport : public TSubmissionReport {
 public:
-    explicit TCodeRunnerReport(std::ostream& out) : Out(out) {}
+    using TSubmissionReport::TSubmissionReport;
 
     bool Broken(const std::string&, const std::string& message) override {
         // Abort: CodeRunner then shows the message instead of a grade.
@@ -27,8 +27,6 @@ public:
             << ", \"testresults\": []}\n";
         return true;
     }
-
-    void Begin(const std::string&, const TTestFile& tests) override { Tests = &tests; }
 
     void Program(const std::string&, const TSubmissionResult& result) override {
         std::string prologue;
@@ -45,21 +43,15 @@ public:
         for (std::size_t i = 0; i < result.Cases.size(); ++i) {
             const TTestCase& testCase = Tests->Cases[i];
             const TCaseResult& c = result.Cases[i];
-            Out << ",\n  [" << (c.Passed ? "true" : "false") << ", " << JsonText(CaseName(testCase))
-                << ", " << (c.Passed ? testCase.Points : 0) << ", "
-                << JsonText(Cp1252ToUtf8(c.Message)) << ", "
-                << (testCase.Visible ? "false" : "true") << ']';
+            // 1 and 0, as CodeRunner's documentation gives them.
+            Out << ",\n  [" << (c.Passed ? 1 : 0) << ", " << JsonText(CaseName(testCase)) << ", "
+                << (c.Passed ? testCase.Points : 0) << ", " << JsonText(Cp1252ToUtf8(c.Message))
+                << ", " << (testCase.Visible ? 0 : 1) << ']';
         }
         Out << "],\n \"epiloguehtml\": " << JsonText(Paragraph(PointsText(result, *Tests)))
             << "}\n";
         Out.flush();
     }
-
-    void End(const TGradeTotals&) override {}
-
-private:
-    std::ostream& Out;
-    const TTestFile* Tests = nullptr;
 };
 
 } // namespace

@@ -26,9 +26,9 @@ std::string Feedback(const char* who, const char* level, const std::string& titl
            "-feedback>";
 }
 
-class TProFormAReport : public TGradeReport {
+class TProFormAReport : public TSubmissionReport {
 public:
-    explicit TProFormAReport(std::ostream& out) : Out(out) {}
+    using TSubmissionReport::TSubmissionReport;
 
     bool Broken(const std::string&, const std::string& message) override {
         Out << kHead << "    <submission-feedback-list>\n      "
@@ -44,8 +44,6 @@ public:
             << kTail;
         return true;
     }
-
-    void Begin(const std::string&, const TTestFile& tests) override { Tests = &tests; }
 
     void Program(const std::string&, const TSubmissionResult& result) override {
         Out << kHead << "    <submission-feedback-list>\n      "
@@ -72,12 +70,6 @@ public:
         Out << "    </tests-response>\n" << kTail;
         Out.flush();
     }
-
-    void End(const TGradeTotals&) override {}
-
-private:
-    std::ostream& Out;
-    const TTestFile* Tests = nullptr;
 };
 
 } // namespace

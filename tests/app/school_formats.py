@@ -128,8 +128,9 @@ def coderunner_one(name, text):
     check(abs(report["fraction"] - points / 5) < 1e-9, f"coderunner {name}: {report['fraction']}")
     header, *rows = report["testresults"]
     column = {title: i for i, title in enumerate(header)}
-    check([r[column["iscorrect"]] for r in rows] == passed, f"coderunner {name}: iscorrect")
-    check([r[column["ishidden"]] for r in rows] == [False, True], f"coderunner {name}: ishidden")
+    check([r[column["iscorrect"]] for r in rows] == [int(p) for p in passed],
+          f"coderunner {name}: iscorrect")
+    check([r[column["ishidden"]] for r in rows] == [0, 1], f"coderunner {name}: ishidden")
     for row in rows:
         if not row[column["ishidden"]]:
             no_secret("coderunner", json.dumps(row, ensure_ascii=False), "a visible row")
