@@ -202,14 +202,13 @@ int Grade(const TTestOptions& options, std::ostream& out, std::ostream& err) {
         return written && options.ExitZeroOnReport ? kOk : kUsage;
     } catch (const TFileError& e) {
         // The file name is the system's own, already UTF-8.
-        const bool written = report->Broken(options.TestFile, Cp1252ToUtf8(e.Before()) + e.Path() +
-                                                                  Cp1252ToUtf8(e.After()));
+        const std::string message = Cp1252ToUtf8(e.Before()) + e.Path() + Cp1252ToUtf8(e.After());
+        const bool written = report->Broken(options.TestFile, message);
         CheckWritten(out);
         if (!written || !options.ExitZeroOnReport) {
-            throw;
+            throw; // told as every unreadable file is
         }
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Before()) << e.Path() << Cp1252ToUtf8(e.After())
-            << '\n';
+        err << "quarnel32-cli: " << message << '\n';
         return kOk;
     }
     report->Begin(options.TestFile, tests);

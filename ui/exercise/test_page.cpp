@@ -68,8 +68,9 @@ TTestPage::TTestPage(QWidget* parent) : QWidget(parent) {
 
     connect(FCases, &QTableWidget::currentCellChanged, this, [this](int row) { ShowCase(row); });
     connect(FCases, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        // A replay of a hidden case would type its inputs and show its output.
         if (row >= 0 && row < static_cast<int>(FResult.Cases.size()) &&
-            !FResult.Cases[row].Passed) {
+            !FResult.Cases[row].Passed && FTests.Cases[row].Visible) {
             emit replayRequested(row);
         }
     });
@@ -124,6 +125,13 @@ void TTestPage::ShowCase(int row) {
     }
     const TCaseResult& result = FResult.Cases[row];
     const TTestCase& testCase = FTests.Cases[row];
+    if (!testCase.Visible) {
+        // The teacher keeps this case's lines; the difference would tell them.
+        FDifference->setText(result.Passed
+                                 ? QStringLiteral("bestanden")
+                                 : QString::fromUtf8("nicht bestanden (verborgener Fall)"));
+        return;
+    }
     FDifference->setText(result.Passed ? QStringLiteral("bestanden") : FromCp1252(result.Message));
     const auto& expected = testCase.Expected;
     const auto& actual = result.Actual;
