@@ -111,6 +111,10 @@ TEST(TestCommand, UsageErrorsAndBadTestFilesExitWithTwoBeforeGrading) {
         {{"test", dir.File("fehlt.test"), good}, "fehlt.test\u201C kann nicht gelesen werden"},
         {{"test", dir.Write("kaputt.test", "[Fall: a]\nAusgabe 1\n"), good},
          "kaputt.test\u201C, Zeile 2: erwartet \u201E[Fall: Name]\u201C"},
+        // The text report has no form for a broken test file: it still fails.
+        {{"test", "--exit-code", "bericht", dir.Write("kaputt2.test", "[Fall: a]\nPunkte: -2\n"),
+          good},
+         "kaputt2.test\u201C, Zeile 2: Punkte: erwartet eine ganze Zahl von 0 bis 1000"},
         {{"test", "--syntax", dir.File("vertippt.ini"), tests, good},
          "vertippt.ini\u201C kann nicht gelesen werden"},
         // The name as the file system spells it, not taken for Windows-1252.
