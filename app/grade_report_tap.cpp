@@ -9,14 +9,15 @@ namespace quarnel::cli {
 namespace {
 
 // In a test point's description '#' would start a directive and '\' is the
-// escape; a line break would end the line.
+// escape; harnesses print it to a terminal, so control characters (line
+// breaks included) are shown as \x0A and the like.
 std::string Description(std::string_view utf8) {
     std::string out;
-    for (char c : utf8) {
+    for (char c : Shown(utf8)) {
         if (c == '#' || c == '\\') {
             out += '\\';
         }
-        out += c == '\n' || c == '\r' ? ' ' : c;
+        out += c;
     }
     return out;
 }

@@ -156,6 +156,12 @@ def proforma_one(name, text):
         check("-772" in teacher, "proforma: the teacher does not learn the hidden difference")
 
 
+# A name that would clear a terminal stays a name, and a line break in it
+# cannot start a TAP line of its own.
+(work / "bunt\x1b[2J\nok 9.txt").write_text(GOOD, encoding="utf-8")
+code, text = grade("tap", ["bunt\x1b[2J\nok 9.txt"])
+check("\x1b" not in text and len(parse_tap(text)["points"]) == 2, f"tap: raw name in {text!r}")
+
 FORMATS = [("tap", tap), ("classroom", classroom), ("junit", junit)]
 for fmt, read in FORMATS:
     code, text = grade(fmt, PROGRAMS)
