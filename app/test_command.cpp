@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -186,11 +187,16 @@ private:
     TGradingQueue& Queue;
 };
 
+// The mnemonic set an exercise names lies beside its test file.
+std::optional<std::string> ExerciseSyntax(const TTestOptions& options, const TTestFile& tests) {
+    if (tests.SyntaxFile.empty()) {
+        return std::nullopt;
+    }
+    return (std::filesystem::path(options.TestFile).parent_path() / Cp1252ToUtf8(tests.SyntaxFile))
+        .string();
+}
+
 int Grade(const TTestOptions& options, std::ostream& out, std::ostream& err) {
-    TSyntax syntax;
-    // Also refuses an impossible stack size: the teacher's set-up, not a
-    // failed program.
-    LoadSyntax(syntax, options.SyntaxFile, SyntaxSearchPlaces(ExecutableDir()));
     const auto report = MakeGradeReport(options.Format, out);
     TTestFile tests;
     try {
@@ -211,6 +217,11 @@ int Grade(const TTestOptions& options, std::ostream& out, std::ostream& err) {
         err << "quarnel32-cli: " << message << '\n';
         return kOk;
     }
+    TSyntax syntax;
+    // Also refuses an impossible stack size: the teacher's set-up, not a
+    // failed program.
+    LoadSyntax(syntax, options.SyntaxFile ? options.SyntaxFile : ExerciseSyntax(options, tests),
+               SyntaxSearchPlaces(ExecutableDir()));
     report->Begin(options.TestFile, tests);
     CheckWritten(out);
     TGradingQueue queue(options, syntax, tests);

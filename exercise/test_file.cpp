@@ -44,6 +44,8 @@ private:
     bool EndingGiven = false;
     bool PointsGiven = false;
     bool VisibilityGiven = false;
+    bool InTask = false;
+    bool TaskSeen = false;
 };
 
 std::string Quoted(std::string_view text) {
@@ -61,6 +63,12 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
     for (std::int32_t i = 0; i < lines.Count(); ++i) {
         LineNo = i + 1;
         std::string_view text = lines[i];
+        // The task is prose for students: a ';' in it is no comment.
+        if (InTask && !TrimView(text).starts_with('[')) {
+            File.Task.emplace_back(text);
+            continue;
+        }
+        InTask = false;
         text = TrimView(text.substr(0, text.find(';')));
         if (text.empty()) {
             continue;
@@ -83,10 +91,20 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
              "\x84[Fall: Name]\x93.");
     }
     Finish(File.Cases.back());
+    while (!File.Task.empty() && IsBlank(File.Task.back())) {
+        File.Task.pop_back();
+    }
     return std::move(File);
 }
 
 void TParser::Header(std::string_view text) {
+    if (SameTextIgnoringCase(text, "[Aufgabe]")) {
+        if (Current || TaskSeen) {
+            Fail(LineNo, "Die Aufgabe steht einmal am Anfang der Datei, vor dem ersten Fall.");
+        }
+        InTask = TaskSeen = true;
+        return;
+    }
     const auto colon = text.find(':');
     const bool shaped = text.back() == ']' && colon != std::string_view::npos &&
                         SameTextIgnoringCase(TrimView(text.substr(1, colon - 1)), "Fall");
@@ -123,6 +141,15 @@ void TParser::Entry(std::string_view key, std::string_view value) {
             Current ? (is("Schrittgrenze") ? Current->StepLimit : Current->OutputLimit)
                     : (is("Schrittgrenze") ? StepLimit : OutputLimit);
         target = limit;
+        return;
+    }
+    if (!Current && is("Syntax")) {
+        if (value.empty() || !File.SyntaxFile.empty()) {
+            Fail(LineNo, "Syntax: erwartet einmal den Namen einer Syntax-Datei neben der "
+                         "Testdatei, gefunden " +
+                             Quoted(value) + ".");
+        }
+        File.SyntaxFile = value;
         return;
     }
     if (!Current) {

@@ -303,5 +303,32 @@ TEST(TestCommand, SummaryCountsThePassesOfEachCase) {
                      "Punkten\n");
 }
 
+// An exercise brings its mnemonic set; --syntax still has the last word.
+TEST(TestCommand, TheExercisesSyntaxFileIsUsedUnlessSyntaxIsGiven) {
+    TempDir dir;
+    dir.Write("hole.ini", "[BasicOperators]\nLoad=hole\n");
+    const std::string tests = dir.Write("t.test", "Syntax: hole.ini\n[Aufgabe]\nLaden Sie 7.\n"
+                                                  "[Fall: a]\nAkku: 7\n");
+    const std::string program = dir.Write("p.txt", "data 7\nstor 0\nhole 0\nend.\n");
+    const std::string standard = dir.Write("standard.ini", "[GeneralSettings]\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"test", tests, program}, kOk, ""},
+        {{"test", "--syntax", standard, tests, program}, kFailed, ""},
+        {{"test", dir.Write("fehlt.test", "Syntax: fehlt.ini\n[Fall: a]\nAkku: 7\n"), program},
+         kUsage,
+         "fehlt.ini\u201C kann nicht gelesen werden"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+}
+
 } // namespace
 } // namespace quarnel::cli

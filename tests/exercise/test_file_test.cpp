@@ -176,7 +176,7 @@ TEST(TestFile, PointsAndVisibilityPerCase) {
     EXPECT_TRUE(file.Cases[2].Visible);
 }
 
-TEST(TestFile, MalformedPointsAndVisibilityNameTheLine) {
+TEST(TestFile, MalformedPointsVisibilityTaskOrSyntaxNameTheLine) {
     struct Case {
         const char* bytes;
         const char* message;
@@ -196,12 +196,35 @@ TEST(TestFile, MalformedPointsAndVisibilityNameTheLine) {
         {"Punkte: 2\n[Fall: a]\nAusgabe: 1\n", "Zeile 1: Vor dem ersten Fall erwartet"},
         {"[Fall: a]\nPunkte: 2\nSichtbar: nein\n",
          "Zeile 1: Der Fall \u201Ea\u201C pr\u00FCft nichts"},
+        {"[Fall: a]\nAusgabe: 1\n[Aufgabe]\nText\n",
+         "Zeile 3: Die Aufgabe steht einmal am Anfang der Datei, vor dem ersten Fall."},
+        {"[Aufgabe]\n[Aufgabe]\n[Fall: a]\nAusgabe: 1\n", "Zeile 2: Die Aufgabe steht einmal"},
+        {"Syntax:\n[Fall: a]\nAusgabe: 1\n",
+         "Zeile 1: Syntax: erwartet einmal den Namen einer Syntax-Datei neben der Testdatei, "
+         "gefunden \u201E\u201C."},
+        {"[Fall: a]\nSyntax: x.ini\nAusgabe: 1\n", "Zeile 2: erwartet"},
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf(c.bytes);
         EXPECT_NE(message.find(c.message), std::string::npos)
             << "file: " << c.bytes << "\nmessage: " << message;
     }
+}
+
+TEST(TestFile, TaskAndSyntaxBeforeTheFirstCase) {
+    const TTestFile file = Parse("Syntax: englisch.ini\n"
+                                 "[Aufgabe]\n"
+                                 "Schreiben Sie ein Programm; es addiert zwei Zahlen.\n"
+                                 "\n"
+                                 "  Eingabe: zwei Zahlen\n"
+                                 "\n\n"
+                                 "[Fall: a]\nAusgabe: 1\n");
+    EXPECT_EQ(file.SyntaxFile, "englisch.ini");
+    EXPECT_EQ(file.Task,
+              (std::vector<std::string>{"Schreiben Sie ein Programm; es addiert zwei Zahlen.", "",
+                                        "  Eingabe: zwei Zahlen"}));
+    ASSERT_EQ(file.Cases.size(), 1u);
+    EXPECT_TRUE(Parse("[Fall: a]\nAusgabe: 1\n").Task.empty());
 }
 
 } // namespace
