@@ -149,6 +149,7 @@ TEST_F(TestPage, AHiddenCaseShowsOnlyItsNameAndResult) {
     EXPECT_EQ(CaseText(3, 1), QStringLiteral("geheim"));
     EXPECT_EQ(CaseText(3, 2), QStringLiteral("nicht bestanden"));
 
+    EXPECT_TRUE(Window->TestPage()->Task()->isHidden()); // the file has no task
     Cases()->setCurrentCell(3, 1);
     EXPECT_EQ(Window->TestPage()->Difference()->text(),
               QString::fromUtf8("nicht bestanden (verborgener Fall)"));
@@ -161,6 +162,22 @@ TEST_F(TestPage, AHiddenCaseShowsOnlyItsNameAndResult) {
         EXPECT_FALSE(shown.contains(QStringLiteral("772")) || shown.contains(QStringLiteral("777")))
             << widget->objectName().toStdString();
     }
+}
+
+// The task of an [Aufgabe] section stands above the rows, as written.
+TEST_F(TestPage, TheTaskOfTheExerciseStandsAboveTheRows) {
+    Open();
+    Dir.Write("summe.test", "[Aufgabe]\nAddieren Sie zwei Zahlen; geben Sie die Summe aus.\n"
+                            "\n  Gr\xC3\xB6\xC3\x9F"
+                            "e egal.\n" +
+                                std::string(kTests));
+    OpenProgram("summe.txt", kWrongSum);
+    Action("Test")->trigger();
+    EXPECT_FALSE(Window->TestPage()->Task()->isHidden());
+    EXPECT_EQ(Window->TestPage()->Task()->text(),
+              QString::fromUtf8("Addieren Sie zwei Zahlen; geben Sie die Summe aus.\n\n"
+                                "  Größe egal."));
+    EXPECT_EQ(Cases()->rowCount(), 3);
 }
 
 // Anhalten pauses a replayed case as it pauses any run; from there F8 steps
