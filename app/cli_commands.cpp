@@ -31,8 +31,8 @@ constexpr const char* kUsageText =
     "  quarnel32-cli check     [--syntax DATEI] PROGRAMM\n"
     "  quarnel32-cli run       [--syntax DATEI] [--max-steps N] PROGRAMM\n"
     "  quarnel32-cli mnemonics [--syntax DATEI]\n"
-    "  quarnel32-cli test      [--syntax DATEI] [--jobs N] [--format text|csv|json|junit]\n"
-    "                          TESTDATEI PROGRAMM...\n"
+    "  quarnel32-cli test      [--syntax DATEI] [--jobs N] [--format FORMAT]\n"
+    "                          [--exit-code bewertung|bericht] TESTDATEI PROGRAMM...\n"
     "  quarnel32-cli --help | --version\n";
 
 struct Options {

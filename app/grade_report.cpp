@@ -4,8 +4,6 @@
 
 namespace quarnel::cli {
 
-namespace {
-
 // What the report shows comes from the students' files, binary ones
 // included. A terminal would obey their control characters (ESC starts a
 // command that can clear the screen or retitle the window, and so does the
@@ -36,6 +34,8 @@ std::string Shown(std::string_view utf8) {
     }
     return out;
 }
+
+namespace {
 
 std::string Utf8(std::string_view cp1252) {
     return Shown(Cp1252ToUtf8(cp1252));
@@ -75,7 +75,7 @@ public:
         Out << name << ": "
             << Utf8(CountOf(result.PassedCount(), static_cast<long>(result.Cases.size()), "Fall",
                             "F\xE4llen"))
-            << " bestanden\n\n";
+            << " bestanden, " << PointsText(result, *Tests) << "\n\n";
         Out.flush();
     }
 
@@ -92,13 +92,15 @@ private:
     const TTestFile* Tests = nullptr;
 };
 
-// Semicolons, as German spreadsheets expect them.
+// Semicolons, as German spreadsheets expect them, and a byte order mark,
+// without which they take UTF-8 for the ANSI code page.
 class TCsvReport : public TGradeReport {
 public:
     explicit TCsvReport(std::ostream& out) : Out(out) {}
 
     void Begin(const std::string&, const TTestFile& tests) override {
-        Out << "Programm;Bestanden;F\u00E4lle";
+        Tests = &tests;
+        Out << "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6chstpunkte";
         for (const TTestCase& c : tests.Cases) {
             Out << ';' << Field(Utf8(c.Name));
         }
@@ -107,19 +109,27 @@ public:
 
     void Program(const std::string& program, const TSubmissionResult& result) override {
         Out << Field(Shown(PathUtf8(program))) << ';' << result.PassedCount() << ';'
-            << result.Cases.size();
+            << result.Cases.size() << ';' << PointsReached(result, *Tests) << ';'
+            << PointsPossible(*Tests);
         for (const TCaseResult& c : result.Cases) {
             Out << ';' << (c.Passed ? '1' : '0');
         }
-        Out << ';' << Remark(result) << '\n';
+        Out << ';' << Field(Remark(result)) << '\n';
         Out.flush();
     }
 
     void End(const TGradeTotals&) override {}
 
 private:
-    static std::string Field(const std::string& text) {
-        if (text.find_first_of(";\"\r\n") == std::string::npos) {
+    // Names come from students and teachers: a spreadsheet would take a cell
+    // beginning with =, +, - or @ for a formula (one that may fetch or run
+    // things), so such a cell begins with an apostrophe, which it shows as
+    // text.
+    static std::string Field(const std::string& shown) {
+        const bool formula = !shown.empty() && std::string_view("=+-@\t\r").find(shown.front()) !=
+                                                   std::string_view::npos;
+        const std::string text = formula ? "'" + shown : shown;
+        if (!formula && text.find_first_of(";\"\r\n") == std::string::npos) {
             return text;
         }
         std::string quoted = "\"";
@@ -129,7 +139,7 @@ private:
         return quoted + '"';
     }
 
-    static const char* Remark(const TSubmissionResult& result) {
+    std::string Remark(const TSubmissionResult& result) const {
         switch (result.Status) {
         case TSubmissionResult::TStatus::SyntaxError:
             return "Syntaxtest nicht bestanden";
@@ -138,10 +148,24 @@ private:
         case TSubmissionResult::TStatus::Graded:
             break;
         }
-        return "";
+        // An endless loop or runaway output is what a teacher looks at first.
+        std::string remark;
+        for (std::size_t i = 0; i < result.Cases.size(); ++i) {
+            const TCaseResult& c = result.Cases[i];
+            const TTestCase& testCase = Tests->Cases[i];
+            const bool steps =
+                c.Ending == TEnding::StepLimit && testCase.Ending != TEnding::StepLimit;
+            if (!c.Passed && (steps || c.Ending == TEnding::OutputLimit)) {
+                remark += (remark.empty() ? "" : ", ") +
+                          std::string(steps ? "Schrittgrenze" : "Ausgabegrenze") +
+                          " erreicht in Fall \u201E" + Utf8(testCase.Name) + "\u201C";
+            }
+        }
+        return remark;
     }
 
     std::ostream& Out;
+    const TTestFile* Tests = nullptr;
 };
 
 } // namespace
@@ -151,6 +175,58 @@ void TGradeTotals::Count(const TSubmissionResult& result) {
     ProgramsPassed += result.AllPassed() ? 1 : 0;
     Cases += static_cast<long>(result.Cases.size());
     CasesPassed += result.PassedCount();
+}
+
+long PointsReached(const TSubmissionResult& result, const TTestFile& tests) {
+    long points = 0;
+    for (std::size_t i = 0; i < result.Cases.size(); ++i) {
+        points += result.Cases[i].Passed ? tests.Cases[i].Points : 0;
+    }
+    return points;
+}
+
+long PointsPossible(const TTestFile& tests) {
+    long points = 0;
+    for (const TTestCase& c : tests.Cases) {
+        points += c.Points;
+    }
+    return points;
+}
+
+std::string PointsText(long reached, long possible) {
+    return CountOf(reached, possible, "Punkt", "Punkten");
+}
+
+std::string PointsText(const TSubmissionResult& result, const TTestFile& tests) {
+    return PointsText(PointsReached(result, tests), PointsPossible(tests));
+}
+
+std::string CaseName(const TTestCase& testCase) {
+    return Cp1252ToUtf8(testCase.Name);
+}
+
+std::string StudentMessage(const TTestCase& testCase, const TCaseResult& result) {
+    if (result.Passed) {
+        return {};
+    }
+    if (!testCase.Visible) {
+        return "Fall \u201E" + CaseName(testCase) + "\u201C: nicht bestanden (verborgener Fall)";
+    }
+    return Cp1252ToUtf8(result.Message);
+}
+
+const std::vector<std::string_view> kGradeFormats = {
+    "text", "csv", "json", "junit", "summary", "tap", "classroom", "coderunner", "proforma"};
+
+std::string GradeFormatList(const char* lastJoin) {
+    std::string list;
+    for (std::size_t i = 0; i < kGradeFormats.size(); ++i) {
+        list += std::string(i == 0                          ? ""
+                            : i + 1 == kGradeFormats.size() ? lastJoin
+                                                            : ", ") +
+                std::string(kGradeFormats[i]);
+    }
+    return list;
 }
 
 std::string PathUtf8(const std::string& path) {
@@ -163,6 +239,21 @@ std::unique_ptr<TGradeReport> MakeGradeReport(std::string_view format, std::ostr
     }
     if (format == "csv") {
         return std::make_unique<TCsvReport>(out);
+    }
+    if (format == "summary") {
+        return MakeSummaryReport(out);
+    }
+    if (format == "tap") {
+        return MakeTapReport(out);
+    }
+    if (format == "classroom") {
+        return MakeClassroomReport(out);
+    }
+    if (format == "coderunner") {
+        return MakeCodeRunnerReport(out);
+    }
+    if (format == "proforma") {
+        return MakeProFormAReport(out);
     }
     return MakeMarkupReport(format, out);
 }

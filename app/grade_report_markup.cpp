@@ -10,8 +10,6 @@
 
 namespace quarnel::cli {
 
-namespace {
-
 std::string JsonText(std::string_view utf8) {
     std::string out = "\"";
     for (char c : utf8) {
@@ -29,68 +27,6 @@ std::string JsonText(std::string_view utf8) {
     }
     return out + '"';
 }
-
-class TJsonReport : public TGradeReport {
-public:
-    explicit TJsonReport(std::ostream& out) : Out(out) {}
-
-    void Begin(const std::string& testFile, const TTestFile& tests) override {
-        Tests = &tests;
-        Out << "{\"testdatei\": " << JsonText(PathUtf8(testFile)) << ", \"faelle\": [";
-        for (std::size_t i = 0; i < tests.Cases.size(); ++i) {
-            Out << (i ? ", " : "") << JsonText(Cp1252ToUtf8(tests.Cases[i].Name));
-        }
-        Out << "],\n \"programme\": [";
-    }
-
-    void Program(const std::string& program, const TSubmissionResult& result) override {
-        Out << (First ? "\n" : ",\n") << "  {\"programm\": " << JsonText(PathUtf8(program))
-            << ", \"bestanden\": " << result.PassedCount()
-            << ", \"gesamt\": " << result.Cases.size() << ", \"status\": \"" << Status(result)
-            << "\", \"meldungen\": [";
-        for (std::size_t i = 0; i < result.Messages.size(); ++i) {
-            Out << (i ? ", " : "") << JsonText(Cp1252ToUtf8(result.Messages[i]));
-        }
-        Out << "],\n   \"faelle\": [";
-        for (std::size_t i = 0; i < result.Cases.size(); ++i) {
-            const TCaseResult& c = result.Cases[i];
-            Out << (i ? ",\n    " : "\n    ")
-                << "{\"fall\": " << JsonText(Cp1252ToUtf8(Tests->Cases[i].Name))
-                << ", \"bestanden\": " << (c.Passed ? "true" : "false");
-            if (!c.Passed) {
-                Out << ", \"meldung\": " << JsonText(Cp1252ToUtf8(c.Message));
-            }
-            Out << '}';
-        }
-        Out << "]}";
-        Out.flush();
-        First = false;
-    }
-
-    void End(const TGradeTotals& totals) override {
-        Out << "\n ],\n \"gesamt\": {\"programme\": " << totals.Programs
-            << ", \"programme_bestanden\": " << totals.ProgramsPassed
-            << ", \"faelle\": " << totals.Cases << ", \"faelle_bestanden\": " << totals.CasesPassed
-            << "}}\n";
-    }
-
-private:
-    static const char* Status(const TSubmissionResult& result) {
-        switch (result.Status) {
-        case TSubmissionResult::TStatus::SyntaxError:
-            return "syntaxfehler";
-        case TSubmissionResult::TStatus::Unreadable:
-            return "nicht_lesbar";
-        case TSubmissionResult::TStatus::Graded:
-            break;
-        }
-        return "bewertet";
-    }
-
-    std::ostream& Out;
-    const TTestFile* Tests = nullptr;
-    bool First = true;
-};
 
 // XML 1.0 allows no control characters but TAB, LF and CR; in attributes
 // those three are written as references so that parsers keep them.
@@ -130,6 +66,74 @@ std::string XmlText(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+class TJsonReport : public TGradeReport {
+public:
+    explicit TJsonReport(std::ostream& out) : Out(out) {}
+
+    void Begin(const std::string& testFile, const TTestFile& tests) override {
+        Tests = &tests;
+        Out << "{\"testdatei\": " << JsonText(PathUtf8(testFile)) << ", \"faelle\": [";
+        for (std::size_t i = 0; i < tests.Cases.size(); ++i) {
+            Out << (i ? ", " : "") << JsonText(Cp1252ToUtf8(tests.Cases[i].Name));
+        }
+        Out << "],\n \"programme\": [";
+    }
+
+    void Program(const std::string& program, const TSubmissionResult& result) override {
+        Out << (First ? "\n" : ",\n") << "  {\"programm\": " << JsonText(PathUtf8(program))
+            << ", \"bestanden\": " << result.PassedCount()
+            << ", \"gesamt\": " << result.Cases.size()
+            << ", \"punkte\": " << PointsReached(result, *Tests)
+            << ", \"punkte_moeglich\": " << PointsPossible(*Tests) << ", \"status\": \""
+            << Status(result) << "\", \"meldungen\": [";
+        for (std::size_t i = 0; i < result.Messages.size(); ++i) {
+            Out << (i ? ", " : "") << JsonText(Cp1252ToUtf8(result.Messages[i]));
+        }
+        Out << "],\n   \"faelle\": [";
+        for (std::size_t i = 0; i < result.Cases.size(); ++i) {
+            const TCaseResult& c = result.Cases[i];
+            Out << (i ? ",\n    " : "\n    ")
+                << "{\"fall\": " << JsonText(Cp1252ToUtf8(Tests->Cases[i].Name))
+                << ", \"bestanden\": " << (c.Passed ? "true" : "false")
+                << ", \"punkte\": " << (c.Passed ? Tests->Cases[i].Points : 0)
+                << ", \"sichtbar\": " << (Tests->Cases[i].Visible ? "true" : "false");
+            if (!c.Passed) {
+                Out << ", \"meldung\": " << JsonText(Cp1252ToUtf8(c.Message));
+            }
+            Out << '}';
+        }
+        Out << "]}";
+        Out.flush();
+        First = false;
+    }
+
+    void End(const TGradeTotals& totals) override {
+        Out << "\n ],\n \"gesamt\": {\"programme\": " << totals.Programs
+            << ", \"programme_bestanden\": " << totals.ProgramsPassed
+            << ", \"faelle\": " << totals.Cases << ", \"faelle_bestanden\": " << totals.CasesPassed
+            << "}}\n";
+    }
+
+private:
+    static const char* Status(const TSubmissionResult& result) {
+        switch (result.Status) {
+        case TSubmissionResult::TStatus::SyntaxError:
+            return "syntaxfehler";
+        case TSubmissionResult::TStatus::Unreadable:
+            return "nicht_lesbar";
+        case TSubmissionResult::TStatus::Graded:
+            break;
+        }
+        return "bewertet";
+    }
+
+    std::ostream& Out;
+    const TTestFile* Tests = nullptr;
+    bool First = true;
+};
+
 // Every failed case of a program that could not be graded repeats why: a
 // few lines are enough there. The whole list, when longer, follows once in
 // the suite's system-out.
@@ -160,7 +164,10 @@ public:
         }
         Out << "  <testsuite name=\"" << name << "\" tests=\"" << result.Cases.size()
             << "\" failures=\"" << result.Cases.size() - result.PassedCount()
-            << "\" errors=\"0\">\n";
+            << "\" errors=\"0\">\n    <properties>\n      <property name=\"punkte\" value=\""
+            << PointsReached(result, *Tests)
+            << "\"/>\n      <property name=\"punkte_moeglich\" value=\"" << PointsPossible(*Tests)
+            << "\"/>\n    </properties>\n";
         for (std::size_t i = 0; i < result.Cases.size(); ++i) {
             const TCaseResult& c = result.Cases[i];
             Out << "    <testcase classname=\"" << name << "\" name=\""
@@ -169,7 +176,8 @@ public:
                 Out << "/>\n";
                 continue;
             }
-            const std::string message = XmlText(Cp1252ToUtf8(c.Message));
+            // CI pages are read by the students themselves.
+            const std::string message = XmlText(StudentMessage(Tests->Cases[i], c));
             Out << ">\n      <failure message=\"" << message << "\">" << message << "&#10;"
                 << details << "</failure>\n    </testcase>\n";
         }

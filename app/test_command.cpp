@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,18 +26,21 @@ namespace quarnel::cli {
 namespace {
 
 constexpr const char* kTestUsage =
-    "Aufruf: quarnel32-cli test [--syntax DATEI] [--jobs N] [--format text|csv|json|junit]\n"
-    "                           TESTDATEI PROGRAMM...\n";
+    "Aufruf: quarnel32-cli test [--syntax DATEI] [--jobs N] [--format FORMAT]\n"
+    "                           [--exit-code bewertung|bericht] TESTDATEI PROGRAMM...\n";
 
 bool TakesValue(const std::string& option) {
     return option == "--syntax" || option == "--jobs" || option == "--format" ||
-           option == "--max-steps";
+           option == "--exit-code" || option == "--max-steps";
 }
 
 struct TTestOptions {
     std::optional<std::string> SyntaxFile;
     unsigned Jobs = std::max(1u, std::thread::hardware_concurrency());
     std::string Format = "text";
+    // 0 whenever a report was written, for systems that read the grade from
+    // the report and take any other exit code for a broken grader.
+    bool ExitZeroOnReport = false;
     std::string TestFile;
     std::vector<std::string> Programs;
 };
@@ -67,10 +71,17 @@ TTestOptions ParseTestOptions(const std::vector<std::string>& args) {
                     throw TTestUsageError{"--jobs braucht eine ganze Zahl von 1 bis 256."};
                 }
                 options.Jobs = static_cast<unsigned>(*jobs);
-            } else {
-                if (value != "text" && value != "csv" && value != "json" && value != "junit") {
-                    throw TTestUsageError{"--format kennt text, csv, json und junit, nicht " +
+            } else if (arg == "--exit-code") {
+                if (value != "bewertung" && value != "bericht") {
+                    throw TTestUsageError{"--exit-code kennt bewertung und bericht, nicht " +
                                           value + "."};
+                }
+                options.ExitZeroOnReport = value == "bericht";
+            } else {
+                if (std::find(kGradeFormats.begin(), kGradeFormats.end(), value) ==
+                    kGradeFormats.end()) {
+                    throw TTestUsageError{"--format kennt " + GradeFormatList(" und ") +
+                                          ", nicht " + value + "."};
                 }
                 options.Format = value;
             }
@@ -84,6 +95,11 @@ TTestOptions ParseTestOptions(const std::vector<std::string>& args) {
     }
     if (options.TestFile.empty() || options.Programs.empty()) {
         throw TTestUsageError{"test braucht eine Testdatei und mindestens ein Programm."};
+    }
+    // Their reports grade one submission.
+    if ((options.Format == "coderunner" || options.Format == "proforma") &&
+        options.Programs.size() != 1) {
+        throw TTestUsageError{"--format " + options.Format + " bewertet genau ein Programm."};
     }
     return options;
 }
@@ -171,14 +187,41 @@ private:
     TGradingQueue& Queue;
 };
 
-int Grade(const TTestOptions& options, std::ostream& out) {
+// The mnemonic set an exercise names lies beside its test file.
+std::optional<std::string> ExerciseSyntax(const TTestOptions& options, const TTestFile& tests) {
+    if (tests.SyntaxFile.empty()) {
+        return std::nullopt;
+    }
+    return (std::filesystem::path(options.TestFile).parent_path() / Cp1252ToUtf8(tests.SyntaxFile))
+        .string();
+}
+
+int Grade(const TTestOptions& options, std::ostream& out, std::ostream& err) {
+    const auto report = MakeGradeReport(options.Format, out);
+    TTestFile tests;
+    try {
+        tests = ReadTestFile(options.TestFile);
+    } catch (const TTestFileError& e) {
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+        const bool written = report->Broken(options.TestFile, Cp1252ToUtf8(e.what()));
+        CheckWritten(out);
+        return written && options.ExitZeroOnReport ? kOk : kUsage;
+    } catch (const TFileError& e) {
+        // The file name is the system's own, already UTF-8.
+        const std::string message = Cp1252ToUtf8(e.Before()) + e.Path() + Cp1252ToUtf8(e.After());
+        const bool written = report->Broken(options.TestFile, message);
+        CheckWritten(out);
+        if (!written || !options.ExitZeroOnReport) {
+            throw; // told as every unreadable file is
+        }
+        err << "quarnel32-cli: " << message << '\n';
+        return kOk;
+    }
     TSyntax syntax;
     // Also refuses an impossible stack size: the teacher's set-up, not a
     // failed program.
-    LoadSyntax(syntax, options.SyntaxFile, SyntaxSearchPlaces(ExecutableDir()));
-    const TTestFile tests = ReadTestFile(options.TestFile);
-
-    const auto report = MakeGradeReport(options.Format, out);
+    LoadSyntax(syntax, options.SyntaxFile ? options.SyntaxFile : ExerciseSyntax(options, tests),
+               SyntaxSearchPlaces(ExecutableDir()));
     report->Begin(options.TestFile, tests);
     CheckWritten(out);
     TGradingQueue queue(options, syntax, tests);
@@ -199,7 +242,7 @@ int Grade(const TTestOptions& options, std::ostream& out) {
         CheckWritten(out);
     }
     report->End(totals);
-    return totals.ProgramsPassed == totals.Programs ? kOk : kFailed;
+    return totals.ProgramsPassed == totals.Programs || options.ExitZeroOnReport ? kOk : kFailed;
 }
 
 } // namespace
@@ -217,11 +260,10 @@ bool IsTestCommand(const std::vector<std::string>& args) {
 
 int RunTestCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        return Grade(ParseTestOptions(args), out);
+        return Grade(ParseTestOptions(args), out, err);
     } catch (const TTestUsageError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << '\n' << kTestUsage;
-    } catch (const TTestFileError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
+        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << '\n'
+            << kTestUsage << "FORMAT: " << GradeFormatList(" oder ") << '\n';
     }
     return kUsage;
 }

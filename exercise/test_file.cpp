@@ -52,6 +52,10 @@ private:
     std::int64_t StepLimit = kDefaultStepLimit;
     std::int64_t OutputLimit = kDefaultOutputLimit;
     bool EndingGiven = false;
+    bool PointsGiven = false;
+    bool VisibilityGiven = false;
+    bool InTask = false;
+    bool TaskSeen = false;
 };
 
 std::string Quoted(std::string_view text) {
@@ -73,6 +77,12 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
     for (std::int32_t i = 0; i < lines.Count(); ++i) {
         LineNo = i + 1;
         std::string_view text = lines[i];
+        // The task is prose for students: a ';' in it is no comment.
+        if (InTask && !TrimView(text).starts_with('[')) {
+            File.Task.emplace_back(text);
+            continue;
+        }
+        InTask = false;
         const std::size_t semicolon = text.find(';');
         text = TrimView(text.substr(0, semicolon));
         CutEnd = semicolon != std::string_view::npos ? text.data() + text.size() : nullptr;
@@ -97,10 +107,20 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
              "\x84[Fall: Name]\x93.");
     }
     Finish(File.Cases.back());
+    while (!File.Task.empty() && IsBlank(File.Task.back())) {
+        File.Task.pop_back();
+    }
     return std::move(File);
 }
 
 void TParser::Header(std::string_view text) {
+    if (SameTextIgnoringCase(text, "[Aufgabe]")) {
+        if (Current || TaskSeen) {
+            Fail(LineNo, "Die Aufgabe steht einmal am Anfang der Datei, vor dem ersten Fall.");
+        }
+        InTask = TaskSeen = true;
+        return;
+    }
     const auto colon = text.find(':');
     const bool shaped = text.back() == ']' && colon != std::string_view::npos &&
                         SameTextIgnoringCase(TrimView(text.substr(1, colon - 1)), "Fall");
@@ -124,7 +144,7 @@ void TParser::Header(std::string_view text) {
     added.OutputLimit = OutputLimit;
     Current = &added;
     CurrentCells.clear();
-    EndingGiven = false;
+    EndingGiven = PointsGiven = VisibilityGiven = false;
 }
 
 void TParser::Entry(std::string_view key, std::string_view value) {
@@ -135,6 +155,15 @@ void TParser::Entry(std::string_view key, std::string_view value) {
             Current ? (is("Schrittgrenze") ? Current->StepLimit : Current->OutputLimit)
                     : (is("Schrittgrenze") ? StepLimit : OutputLimit);
         target = limit;
+        return;
+    }
+    if (!Current && is("Syntax")) {
+        if (value.empty() || !File.SyntaxFile.empty()) {
+            Fail(LineNo, "Syntax: erwartet einmal den Namen einer Syntax-Datei neben der "
+                         "Testdatei, gefunden " +
+                             Quoted(value) + ".");
+        }
+        File.SyntaxFile = value;
         return;
     }
     if (!Current) {
@@ -169,6 +198,27 @@ void TParser::Entry(std::string_view key, std::string_view value) {
         }
         Current->Ending = ending;
         EndingGiven = true;
+    } else if (is("Punkte")) {
+        if (PointsGiven) {
+            Fail(LineNo, "Die Punkte sind in diesem Fall schon angegeben.");
+        }
+        const auto points = ParseNumber(value);
+        if (!points || *points < 0 || *points > kMaxCasePoints) {
+            Fail(LineNo, "Punkte: erwartet eine ganze Zahl von 0 bis " +
+                             std::to_string(kMaxCasePoints) + ", gefunden " + Quoted(value) + ".");
+        }
+        Current->Points = *points;
+        PointsGiven = true;
+    } else if (is("Sichtbar")) {
+        if (VisibilityGiven) {
+            Fail(LineNo, "Die Sichtbarkeit ist in diesem Fall schon angegeben.");
+        }
+        if (!SameTextIgnoringCase(value, "ja") && !SameTextIgnoringCase(value, "nein")) {
+            Fail(LineNo, "Sichtbar: erwartet \x84ja\x93 oder \x84nein\x93, gefunden " +
+                             Quoted(value) + ".");
+        }
+        Current->Visible = SameTextIgnoringCase(value, "ja");
+        VisibilityGiven = true;
     } else if (key.size() > 5 && SameTextIgnoringCase(key.substr(0, 5), "Zelle")) {
         const auto index = ParseNumber(TrimView(key.substr(5)));
         if (!index || *index < 0) {

@@ -41,10 +41,21 @@ struct TTestCase {
     TEnding Ending = TEnding::Normal;
     std::int64_t StepLimit = kDefaultStepLimit;
     std::int64_t OutputLimit = kDefaultOutputLimit;
+    int Points = 1;
+    // A hidden case shows students only its name and whether it passed.
+    bool Visible = true;
 };
+
+inline constexpr int kMaxCasePoints = 1000;
 
 struct TTestFile {
     std::vector<TTestCase> Cases;
+    // The task for students from the [Aufgabe] section, line by line as
+    // written (Windows-1252); empty without one.
+    std::vector<std::string> Task;
+    // The mnemonic set the exercise needs, a file beside the test file, as
+    // written after "Syntax:" (Windows-1252); empty without one.
+    std::string SyntaxFile;
 };
 
 // A malformed test file. The text (Windows-1252) names the file, the line

@@ -61,7 +61,7 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
                   "bestanden: Fall \u201Ezwei positive Zahlen\u201C\n"
                   "bestanden: Fall \u201Enegativ und positiv\u201C\n" +
                   good +
-                  ": 2 von 2 F\u00E4llen bestanden\n\n"
+                  ": 2 von 2 F\u00E4llen bestanden, 2 von 2 Punkten\n\n"
                   "== " +
                   wrong +
                   "\n"
@@ -70,7 +70,7 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
                   "FEHLER:    Fall \u201Enegativ und positiv\u201C: Ausgabezeile 2: erwartet "
                   "\u201E0\u201C, erhalten \u201E-10\u201C\n" +
                   wrong +
-                  ": 0 von 2 F\u00E4llen bestanden\n\n"
+                  ": 0 von 2 F\u00E4llen bestanden, 0 von 2 Punkten\n\n"
                   "== " +
                   broken +
                   "\n"
@@ -79,7 +79,7 @@ TEST(TestCommand, ReportsEachCaseTheFirstDifferenceAndTheTotals) {
                   "Argument.\n"
                   "  Fehler [Zeile: 1] end. fehlt.\n" +
                   broken +
-                  ": 0 von 2 F\u00E4llen bestanden\n\n"
+                  ": 0 von 2 F\u00E4llen bestanden, 0 von 2 Punkten\n\n"
                   "Gesamt: 1 von 3 Programmen vollst\u00E4ndig bestanden, 2 von 6 F\u00E4llen "
                   "bestanden\n");
     EXPECT_EQ(Cli({"test", tests, good}).code, kOk);
@@ -99,11 +99,23 @@ TEST(TestCommand, UsageErrorsAndBadTestFilesExitWithTwoBeforeGrading) {
         {{"test", "--jobs", "0", tests, good}, "--jobs braucht eine ganze Zahl von 1 bis 256."},
         {{"test", "--jobs"}, "--jobs braucht einen Wert."},
         {{"test", "--format", "xml", tests, good},
-         "--format kennt text, csv, json und junit, nicht xml."},
+         "--format kennt text, csv, json, junit, summary, tap, classroom, coderunner und proforma, "
+         "nicht "
+         "xml."},
+        {{"test", "--exit-code", "immer", tests, good},
+         "--exit-code kennt bewertung und bericht, nicht immer."},
+        {{"test", "--format", "coderunner", tests, good, good},
+         "--format coderunner bewertet genau ein Programm."},
+        {{"test", "--format", "proforma", tests, good, good},
+         "--format proforma bewertet genau ein Programm."},
         {{"test", "--max-steps", "5", tests, good}, "Unbekannte Option f\u00FCr test: --max-steps"},
         {{"test", dir.File("fehlt.test"), good}, "fehlt.test\u201C kann nicht gelesen werden"},
         {{"test", dir.Write("kaputt.test", "[Fall: a]\nAusgabe 1\n"), good},
          "kaputt.test\u201C, Zeile 2: erwartet \u201E[Fall: Name]\u201C"},
+        // The text report has no form for a broken test file: it still fails.
+        {{"test", "--exit-code", "bericht", dir.Write("kaputt2.test", "[Fall: a]\nPunkte: -2\n"),
+          good},
+         "kaputt2.test\u201C, Zeile 2: Punkte: erwartet eine ganze Zahl von 0 bis 1000"},
         {{"test", "--syntax", dir.File("vertippt.ini"), tests, good},
          "vertippt.ini\u201C kann nicht gelesen werden"},
         // The name as the file system spells it, not taken for Windows-1252.
@@ -168,8 +180,10 @@ TEST(TestCommand, ASubmissionThatIsNoRegularFileFailsOnlyItsRow) {
     for (const Case& c : cases) {
         const Result csv = Cli({"test", "--format", "csv", tests, good, c.path, good});
         EXPECT_EQ(csv.code, kFailed);
-        EXPECT_EQ(csv.out, "Programm;Bestanden;F\u00E4lle;a;Bemerkung\n" + good + ";1;1;1;\n" +
-                               c.path + ";0;1;0;Datei nicht lesbar\n" + good + ";1;1;1;\n");
+        EXPECT_EQ(csv.out, "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+                           "chstpunkte;a;Bemerkung\n" +
+                               good + ";1;1;1;1;1;\n" + c.path + ";0;1;0;1;0;Datei nicht lesbar\n" +
+                               good + ";1;1;1;1;1;\n");
         const Result text = Cli({"test", tests, c.path});
         EXPECT_NE(text.out.find("  Die Datei \u201E" + c.path +
                                 "\u201C kann nicht gelesen werden: " + c.reason + "\n"),
@@ -201,7 +215,7 @@ TEST(TestCommand, ParallelGradingGivesTheSameReportsAsSerial) {
     TempDir dir;
     const std::string tests = dir.Write("summe.test", kTests);
     const std::vector<std::string> programs = WriteClass(dir, 6);
-    for (const char* format : {"text", "csv", "json", "junit"}) {
+    for (const char* format : {"text", "csv", "json", "junit", "summary", "tap", "classroom"}) {
         std::vector<std::string> serial{"test", "--jobs", "1", "--format", format, tests};
         serial.insert(serial.end(), programs.begin(), programs.end());
         std::vector<std::string> parallel = serial;
@@ -216,15 +230,105 @@ TEST(TestCommand, ParallelGradingGivesTheSameReportsAsSerial) {
 
 TEST(TestCommand, CsvHasOneRowPerProgramAndOneColumnPerCase) {
     TempDir dir;
-    const std::string tests = dir.Write("t.test", "[Fall: a]\nAkku: 0\n[Fall: \"c\"]\nAkku: 1\n");
+    const std::string tests =
+        dir.Write("t.test", "[Fall: a]\nAkku: 0\n[Fall: \"c\"]\nPunkte: 3\nAkku: 1\n");
     const std::string zero = dir.Write("null.txt", "end.\n");
     const std::string missing = dir.File("fehlt.txt");
     const std::string broken = dir.Write("kaputt.txt", "foo\n");
     const Result r = Cli({"test", "--format", "csv", tests, zero, missing, broken});
     EXPECT_EQ(r.code, kFailed);
-    EXPECT_EQ(r.out, "Programm;Bestanden;F\u00E4lle;a;\"\"\"c\"\"\";Bemerkung\n" + zero +
-                         ";1;2;1;0;\n" + missing + ";0;2;0;0;Datei nicht lesbar\n" + broken +
-                         ";0;2;0;0;Syntaxtest nicht bestanden\n");
+    EXPECT_EQ(r.out, "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+                     "chstpunkte;a;\"\"\"c\"\"\";"
+                     "Bemerkung\n" +
+                         zero + ";1;2;1;4;1;0;\n" + missing + ";0;2;0;4;0;0;Datei nicht lesbar\n" +
+                         broken + ";0;2;0;4;0;0;Syntaxtest nicht bestanden\n");
+}
+
+// A spreadsheet must show names as text, never run them as formulas, and the
+// remark names the limit that stopped a program.
+TEST(TestCommand, CsvCellsAreNoFormulasAndTheRemarkNamesLimitsReached) {
+    TempDir dir;
+    const std::string tests = dir.Write(
+        "t.test", "[Fall: =1+1]\nAkku: 0\n[Fall: @x]\nSchrittgrenze: 50\nAkku: 0\n"
+                  "[Fall: -1]\nAusgabegrenze: 3\nAkku: 0\n[Fall: +2]\nEnde: Schrittgrenze\n");
+    struct Case {
+        std::string name;
+        std::string program;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"gut.txt", "end.\n", ";3;4;3;4;1;1;1;0;\n"},
+        {"endlos.txt", ":l\ngoto :l\nend.\n",
+         ";1;4;1;4;0;0;0;1;Schrittgrenze erreicht in Fall \u201E=1+1\u201C, Schrittgrenze erreicht "
+         "in Fall \u201E@x\u201C, Schrittgrenze erreicht in Fall \u201E-1\u201C\n"},
+        {"viel.txt", ":l\nprint x\ngoto :l\nend.\n",
+         ";0;4;0;4;0;0;0;0;Ausgabegrenze erreicht in Fall \u201E=1+1\u201C, Schrittgrenze "
+         "erreicht in Fall \u201E@x\u201C, Ausgabegrenze erreicht in Fall \u201E-1\u201C, "
+         "Ausgabegrenze erreicht in Fall \u201E+2\u201C\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string program = dir.Write(c.name, c.program);
+        const Result r = Cli({"test", "--format", "csv", tests, program});
+        const std::size_t lineEnd = r.out.find('\n');
+        EXPECT_EQ(r.out.substr(0, lineEnd),
+                  "\xEF\xBB\xBFProgramm;Bestanden;F\u00E4lle;Punkte;H\u00F6"
+                  "chstpunkte;\"'=1+1\";\"'@x\";\"'-1\";\"'+2\";Bemerkung");
+        EXPECT_EQ(r.out.substr(lineEnd + 1), program + c.row);
+    }
+}
+
+// Which case the class did not understand: passes per case, hidden cases
+// marked, and the mean of the points.
+TEST(TestCommand, SummaryCountsThePassesOfEachCase) {
+    TempDir dir;
+    const std::string tests =
+        dir.Write("summe.test", std::string(kTests) + "[Fall: verborgen]\nPunkte: 3\n"
+                                                      "Sichtbar: nein\nEingabe: 1 1\n"
+                                                      "Ausgabe: Die Summe ist:\nAusgabe: 2\n");
+    std::vector<std::string> args{"test", "--format", "summary", tests};
+    const std::pair<const char*, const char*> programs[] = {
+        {"gut.txt", kGood},
+        {"falsch.txt", kWrong},
+        {"zweiundvierzig.txt", "print Die Summe ist:\ndata 42\nstor 2\nwrit 2\nend.\n"},
+        {"kaputt.txt", "foo\n"},
+    };
+    for (const auto& [name, text] : programs) {
+        args.push_back(dir.Write(name, text));
+    }
+    const Result r = Cli(args);
+    EXPECT_EQ(r.code, kFailed);
+    EXPECT_EQ(r.out, "Fall \u201Ezwei positive Zahlen\u201C: 2 von 4 Programmen bestanden (50 %)\n"
+                     "Fall \u201Enegativ und positiv\u201C: 1 von 4 Programmen bestanden (25 %)\n"
+                     "Fall \u201Everborgen\u201C: 1 von 4 Programmen bestanden (25 %), verborgen\n"
+                     "Gesamt: 1 von 4 Programmen vollst\u00E4ndig bestanden; im Mittel 1,5 von 5 "
+                     "Punkten\n");
+}
+
+// An exercise brings its mnemonic set; --syntax still has the last word.
+TEST(TestCommand, TheExercisesSyntaxFileIsUsedUnlessSyntaxIsGiven) {
+    TempDir dir;
+    dir.Write("hole.ini", "[BasicOperators]\nLoad=hole\n");
+    const std::string tests = dir.Write("t.test", "Syntax: hole.ini\n[Aufgabe]\nLaden Sie 7.\n"
+                                                  "[Fall: a]\nAkku: 7\n");
+    const std::string program = dir.Write("p.txt", "data 7\nstor 0\nhole 0\nend.\n");
+    const std::string standard = dir.Write("standard.ini", "[GeneralSettings]\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"test", tests, program}, kOk, ""},
+        {{"test", "--syntax", standard, tests, program}, kFailed, ""},
+        {{"test", dir.Write("fehlt.test", "Syntax: fehlt.ini\n[Fall: a]\nAkku: 7\n"), program},
+         kUsage,
+         "fehlt.ini\u201C kann nicht gelesen werden"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.out << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
 }
 
 // A few bytes of equal labels make millions of messages: every format keeps

@@ -224,5 +224,69 @@ TEST(TestFile, MalformedFilesNameFileLineAndWhatWasExpected) {
     }
 }
 
+TEST(TestFile, PointsAndVisibilityPerCase) {
+    const TTestFile file = Parse("[Fall: offen]\nAusgabe: 1\n"
+                                 "[Fall: verborgen]\nPunkte: 3\nsichtbar: NEIN\nAusgabe: 2\n"
+                                 "[Fall: geschenkt]\nPunkte: 0\nSichtbar: ja\nAkku: 0\n");
+    ASSERT_EQ(file.Cases.size(), 3u);
+    EXPECT_EQ(file.Cases[0].Points, 1);
+    EXPECT_TRUE(file.Cases[0].Visible);
+    EXPECT_EQ(file.Cases[1].Points, 3);
+    EXPECT_FALSE(file.Cases[1].Visible);
+    EXPECT_EQ(file.Cases[2].Points, 0);
+    EXPECT_TRUE(file.Cases[2].Visible);
+}
+
+TEST(TestFile, MalformedPointsVisibilityTaskOrSyntaxNameTheLine) {
+    struct Case {
+        const char* bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"[Fall: a]\nAusgabe: 1\nPunkte: -1\n",
+         "Zeile 3: Punkte: erwartet eine ganze Zahl von 0 bis 1000, gefunden \u201E-1\u201C."},
+        {"[Fall: a]\nPunkte: 1001\nAusgabe: 1\n", "Zeile 2: Punkte: erwartet"},
+        {"[Fall: a]\nPunkte: 1,5\nAusgabe: 1\n", "gefunden \u201E1,5\u201C."},
+        {"[Fall: a]\nPunkte: 2\nPunkte: 2\nAusgabe: 1\n",
+         "Zeile 3: Die Punkte sind in diesem Fall schon angegeben."},
+        {"[Fall: a]\nSichtbar: vielleicht\nAusgabe: 1\n",
+         "Zeile 2: Sichtbar: erwartet \u201Eja\u201C oder \u201Enein\u201C, gefunden "
+         "\u201Evielleicht\u201C."},
+        {"[Fall: a]\nSichtbar: nein\nSichtbar: ja\nAusgabe: 1\n",
+         "Zeile 3: Die Sichtbarkeit ist in diesem Fall schon angegeben."},
+        {"Punkte: 2\n[Fall: a]\nAusgabe: 1\n", "Zeile 1: Vor dem ersten Fall erwartet"},
+        {"[Fall: a]\nPunkte: 2\nSichtbar: nein\n",
+         "Zeile 1: Der Fall \u201Ea\u201C pr\u00FCft nichts"},
+        {"[Fall: a]\nAusgabe: 1\n[Aufgabe]\nText\n",
+         "Zeile 3: Die Aufgabe steht einmal am Anfang der Datei, vor dem ersten Fall."},
+        {"[Aufgabe]\n[Aufgabe]\n[Fall: a]\nAusgabe: 1\n", "Zeile 2: Die Aufgabe steht einmal"},
+        {"Syntax:\n[Fall: a]\nAusgabe: 1\n",
+         "Zeile 1: Syntax: erwartet einmal den Namen einer Syntax-Datei neben der Testdatei, "
+         "gefunden \u201E\u201C."},
+        {"[Fall: a]\nSyntax: x.ini\nAusgabe: 1\n", "Zeile 2: erwartet"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = ErrorOf(c.bytes);
+        EXPECT_NE(message.find(c.message), std::string::npos)
+            << "file: " << c.bytes << "\nmessage: " << message;
+    }
+}
+
+TEST(TestFile, TaskAndSyntaxBeforeTheFirstCase) {
+    const TTestFile file = Parse("Syntax: englisch.ini\n"
+                                 "[Aufgabe]\n"
+                                 "Schreiben Sie ein Programm; es addiert zwei Zahlen.\n"
+                                 "\n"
+                                 "  Eingabe: zwei Zahlen\n"
+                                 "\n\n"
+                                 "[Fall: a]\nAusgabe: 1\n");
+    EXPECT_EQ(file.SyntaxFile, "englisch.ini");
+    EXPECT_EQ(file.Task,
+              (std::vector<std::string>{"Schreiben Sie ein Programm; es addiert zwei Zahlen.", "",
+                                        "  Eingabe: zwei Zahlen"}));
+    ASSERT_EQ(file.Cases.size(), 1u);
+    EXPECT_TRUE(Parse("[Fall: a]\nAusgabe: 1\n").Task.empty());
+}
+
 } // namespace
 } // namespace quarnel

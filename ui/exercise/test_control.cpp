@@ -14,7 +14,6 @@
 
 namespace quarnel {
 
-
 std::function<std::optional<QString>(QWidget*)> TTestControl::ChooseTestFile =
     [](QWidget* parent) -> std::optional<QString> {
     const QString path =
@@ -96,7 +95,7 @@ void TTestControl::Test() {
 
 void TTestControl::Replay(int caseIndex) {
     if (caseIndex < 0 || caseIndex >= static_cast<int>(FTests.Cases.size()) ||
-        !RunActionsFor(FRun.State()).Run) {
+        !FTests.Cases[caseIndex].Visible || !RunActionsFor(FRun.State()).Run) {
         return;
     }
     const TTestCase& testCase = FTests.Cases[caseIndex];

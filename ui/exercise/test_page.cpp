@@ -38,6 +38,12 @@ QString Shown(const std::string& line) {
 
 TTestPage::TTestPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TestPage"));
+    FTask = new QLabel;
+    FTask->setObjectName(QStringLiteral("TestTask"));
+    FTask->setWordWrap(true);
+    FTask->setTextFormat(Qt::PlainText);
+    FTask->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FTask->hide();
     FSummary = new QLabel;
     FSummary->setObjectName(QStringLiteral("TestSummary"));
     FSummary->setWordWrap(true);
@@ -63,13 +69,15 @@ TTestPage::TTestPage(QWidget* parent) : QWidget(parent) {
     splitter->addWidget(lower);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(FTask);
     layout->addWidget(FSummary);
     layout->addWidget(splitter, 1);
 
     connect(FCases, &QTableWidget::currentCellChanged, this, [this](int row) { ShowCase(row); });
     connect(FCases, &QTableWidget::cellDoubleClicked, this, [this](int row) {
+        // A replay of a hidden case would type its inputs and show its output.
         if (row >= 0 && row < static_cast<int>(FResult.Cases.size()) &&
-            !FResult.Cases[row].Passed) {
+            !FResult.Cases[row].Passed && FTests.Cases[row].Visible) {
             emit replayRequested(row);
         }
     });
@@ -79,6 +87,12 @@ void TTestPage::ShowResults(const QString& testFile, const TTestFile& tests,
                             const TSubmissionResult& result) {
     FTests = tests;
     FResult = result;
+    QStringList task;
+    for (const std::string& line : tests.Task) {
+        task << FromCp1252(line);
+    }
+    FTask->setText(task.join(QLatin1Char('\n')));
+    FTask->setVisible(!task.isEmpty());
     FSummary->setText(QString::fromUtf8("%1: %2 von %3 Fällen bestanden. Doppelklick auf einen "
                                         "nicht bestandenen Fall führt ihn im Fenster aus.")
                           .arg(testFile)
@@ -112,6 +126,7 @@ void TTestPage::ShowMessage(const QString& message) {
     FTests = {};
     FResult = {};
     FSummary->setText(message);
+    FTask->hide();
     FCases->setRowCount(0);
     ShowCase(-1);
 }
@@ -124,6 +139,13 @@ void TTestPage::ShowCase(int row) {
     }
     const TCaseResult& result = FResult.Cases[row];
     const TTestCase& testCase = FTests.Cases[row];
+    if (!testCase.Visible) {
+        // The teacher keeps this case's lines; the difference would tell them.
+        FDifference->setText(result.Passed
+                                 ? QStringLiteral("bestanden")
+                                 : QString::fromUtf8("nicht bestanden (verborgener Fall)"));
+        return;
+    }
     FDifference->setText(result.Passed ? QStringLiteral("bestanden") : FromCp1252(result.Message));
     const auto& expected = testCase.Expected;
     const auto& actual = result.Actual;

@@ -28,6 +28,8 @@ public:
     QTableWidget* Cases() const { return FCases; }
     QTableWidget* Comparison() const { return FComparison; }
     QLabel* Summary() const { return FSummary; }
+    // The exercise's task, hidden when the test file has none.
+    QLabel* Task() const { return FTask; }
     QLabel* Difference() const { return FDifference; }
 
 signals:
@@ -37,6 +39,7 @@ signals:
 private:
     void ShowCase(int row);
 
+    QLabel* FTask;
     QLabel* FSummary;
     QTableWidget* FCases;
     QLabel* FDifference;

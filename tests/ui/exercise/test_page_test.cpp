@@ -136,6 +136,50 @@ TEST_F(TestPage, DoubleClickReplaysAFailedCaseOnAFreshMachineWithItsNumbersTyped
         << ConsoleLines().join(QLatin1Char('|')).toStdString();
 }
 
+// A hidden case shows its name and result, never its inputs, expected lines
+// or the difference, and is not replayed.
+TEST_F(TestPage, AHiddenCaseShowsOnlyItsNameAndResult) {
+    Open();
+    Dir.Write("summe.test", std::string(kTests) + "[Fall: geheim]\nSichtbar: nein\nPunkte: 2\n"
+                                                  "Eingabe: -777 5\nAusgabe: Die Summe ist:\n"
+                                                  "Ausgabe: -772\n");
+    OpenProgram("summe.txt", kWrongSum);
+    Action("Test")->trigger();
+    ASSERT_EQ(Cases()->rowCount(), 4);
+    EXPECT_EQ(CaseText(3, 1), QStringLiteral("geheim"));
+    EXPECT_EQ(CaseText(3, 2), QStringLiteral("nicht bestanden"));
+
+    EXPECT_TRUE(Window->TestPage()->Task()->isHidden()); // the file has no task
+    Cases()->setCurrentCell(3, 1);
+    EXPECT_EQ(Window->TestPage()->Difference()->text(),
+              QString::fromUtf8("nicht bestanden (verborgener Fall)"));
+    EXPECT_EQ(Window->TestPage()->Comparison()->rowCount(), 0);
+    DoubleClickCase(3);
+    EXPECT_EQ(Window->Console()->toPlainText(), QString());
+    for (QWidget* widget : Window->findChildren<QWidget*>()) {
+        const QString shown = widget->property("text").toString() +
+                              widget->property("plainText").toString() + widget->toolTip();
+        EXPECT_FALSE(shown.contains(QStringLiteral("772")) || shown.contains(QStringLiteral("777")))
+            << widget->objectName().toStdString();
+    }
+}
+
+// The task of an [Aufgabe] section stands above the rows, as written.
+TEST_F(TestPage, TheTaskOfTheExerciseStandsAboveTheRows) {
+    Open();
+    Dir.Write("summe.test", "[Aufgabe]\nAddieren Sie zwei Zahlen; geben Sie die Summe aus.\n"
+                            "\n  Gr\xC3\xB6\xC3\x9F"
+                            "e egal.\n" +
+                                std::string(kTests));
+    OpenProgram("summe.txt", kWrongSum);
+    Action("Test")->trigger();
+    EXPECT_FALSE(Window->TestPage()->Task()->isHidden());
+    EXPECT_EQ(Window->TestPage()->Task()->text(),
+              QString::fromUtf8("Addieren Sie zwei Zahlen; geben Sie die Summe aus.\n\n"
+                                "  Größe egal."));
+    EXPECT_EQ(Cases()->rowCount(), 3);
+}
+
 // Anhalten pauses a replayed case as it pauses any run; from there F8 steps
 // on with the case's numbers, and a read stepped back gets its number again.
 TEST_F(TestPage, F7PausesAReplayedCase) {
