@@ -191,6 +191,10 @@ private:
     // After the read's cell is stored: the rest of its line.
     TRunStatus FinishRead(bool result);
     bool StepOnce(TLineSink& output);
+    // Before a command runs: the hook and the count.
+    bool BeginCommand(const TCommand& command, bool inStep);
+    // After a step's command: paused after it, or failed.
+    void EndStep(bool result);
     void BeginRun(bool stopBeforeFirst);
     void EndRun(TEndReason reason, bool clearRequests = true);
     void EnterPause(TPauseCause cause);
