@@ -152,7 +152,7 @@ public:
     // The line the next Step would execute: the instruction pointer past
     // blank lines.
     std::int32_t NextCommandLine() const;
-    // Commands executed since the last SetSource or Execute.
+    // Commands executed since the last SetSource, Execute or Start.
     std::uint64_t GetExecutedCount() const { return ExecutedCount; }
 
     // Set from outside to end a run after its current line; cleared when
