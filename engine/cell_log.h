@@ -4,6 +4,7 @@
 
 #include "quarnel_stack.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>

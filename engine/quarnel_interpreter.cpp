@@ -327,6 +327,24 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
     return true;
 }
 
+// In a sliced run or step a read ends the slice here, before anything is
+// written: true then.
+[[gnu::always_inline]] inline bool TQuarnelInterpreter::BeginCommand(const TCommand& command,
+                                                                     bool inStep) {
+    if (BeforeCommand) {
+        BeforeCommand(*this, command);
+    }
+    ++ExecutedCount;
+    if (SuspendReads && command.Kind == ckReadInt) {
+        ReadCell = command.Value;
+        ReadInStep = inStep;
+        RunStatus = TRunStatus::NeedsNumber;
+        Pause = TPauseCause::None;
+        return true;
+    }
+    return false;
+}
+
 template <bool HasStops>
 void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
     if (Lines.Count() <= InstructionPointer) {
@@ -352,14 +370,7 @@ void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
         const bool isEnd = command && command->Kind == ckEnd;
         bool result = true;
         if (command && !isEnd) {
-            if (BeforeCommand) {
-                BeforeCommand(*this, *command);
-            }
-            ++ExecutedCount;
-            if (SuspendReads && command->Kind == ckReadInt) {
-                ReadCell = command->Value;
-                ReadInStep = false;
-                RunStatus = TRunStatus::NeedsNumber;
+            if (BeginCommand(*command, false)) {
                 return;
             }
             result = RunCommand(*command, output);
@@ -413,28 +424,24 @@ bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
     CurrentLine = InstructionPointer;
     bool result = true;
     if (command) {
-        if (BeforeCommand) {
-            BeforeCommand(*this, *command);
-        }
-        ++ExecutedCount;
-        if (SuspendReads && command->Kind == ckReadInt) {
-            ReadCell = command->Value;
-            ReadInStep = true;
-            RunStatus = TRunStatus::NeedsNumber;
-            Pause = TPauseCause::None;
+        if (BeginCommand(*command, true)) {
             return true;
         }
         result = RunCommand(*command, output);
     }
+    EndStep(result);
+    return result;
+}
+
+void TQuarnelInterpreter::EndStep(bool result) {
     SetInstructionPointer(Next(InstructionPointer));
-    if (!result) {
+    if (result) {
+        EndReason = TEndReason::None;
+        RunStatus = TRunStatus::Paused;
+        Pause = TPauseCause::Step;
+    } else {
         EndRun(TEndReason::Failure, false);
-        return false;
     }
-    EndReason = TEndReason::None;
-    RunStatus = TRunStatus::Paused;
-    Pause = TPauseCause::Step;
-    return true;
 }
 
 TRunStatus TQuarnelInterpreter::AnswerRead(std::string_view typed, TLineSink& output) {
@@ -474,14 +481,7 @@ TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
         AfterLine(false, result);
         return RunStatus;
     }
-    SetInstructionPointer(Next(InstructionPointer));
-    if (!result) {
-        EndRun(TEndReason::Failure, false);
-    } else {
-        EndReason = TEndReason::None;
-        RunStatus = TRunStatus::Paused;
-        Pause = TPauseCause::Step;
-    }
+    EndStep(result);
     return RunStatus;
 }
 

@@ -152,7 +152,7 @@ public:
     // The line the next Step would execute: the instruction pointer past
     // blank lines.
     std::int32_t NextCommandLine() const;
-    // Commands executed since the last SetSource or Execute.
+    // Commands executed since the last SetSource, Execute or Start.
     std::uint64_t GetExecutedCount() const { return ExecutedCount; }
 
     // Set from outside to end a run after its current line; cleared when
@@ -191,6 +191,10 @@ private:
     // After the read's cell is stored: the rest of its line.
     TRunStatus FinishRead(bool result);
     bool StepOnce(TLineSink& output);
+    // Before a command runs: the hook and the count.
+    bool BeginCommand(const TCommand& command, bool inStep);
+    // After a step's command: paused after it, or failed.
+    void EndStep(bool result);
     void BeginRun(bool stopBeforeFirst);
     void EndRun(TEndReason reason, bool clearRequests = true);
     void EnterPause(TPauseCause cause);
