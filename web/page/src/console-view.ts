@@ -1,0 +1,160 @@
+// The console: what the program prints, its trace lines and the end line,
+// appended only, bounded to the newest lines; and the number input behind
+// the prompt while a read waits. Lines arrive in bursts from the run; they
+// are drawn once per frame, in blocks, so a fast run costs few DOM changes.
+
+import { consoleLineLimit } from "./run-protocol.ts";
+
+export const numberPrompt = "Bitte geben Sie eine Zahl ein: ";
+const blockLines = 1000;
+const pendingLimit = 8 * 1024 * 1024;
+
+interface Block {
+  element: HTMLElement;
+  lines: string[];
+}
+
+// What the number input accepts: digits anywhere, "-" only in front.
+export function acceptsNumberText(text: string): boolean {
+  return /^-?[0-9]*$/.test(text);
+}
+
+export class ConsoleView {
+  private readonly blocks: Block[] = [];
+  private lineCount = 0;
+  private pending = "";
+  private frame = 0;
+  private input: HTMLElement | null = null;
+
+  constructor(private readonly host: HTMLElement) {}
+
+  /** Text from the core: whole lines, each followed by "\n". */
+  append(text: string): void {
+    if (text === "") {
+      return;
+    }
+    this.pending += text;
+    // A hidden page draws no frames; the text waiting must not grow without end.
+    if (this.pending.length > pendingLimit) {
+      this.flush();
+    } else if (!this.frame) {
+      this.frame = requestAnimationFrame(() => this.flush());
+    }
+  }
+
+  clear(): void {
+    this.flush();
+    for (const block of this.blocks.splice(0)) {
+      block.element.remove();
+    }
+    this.lineCount = 0;
+  }
+
+  /** The console's lines as the core wrote them (the prompt waiting excluded). */
+  lines(): string[] {
+    this.flush();
+    return this.blocks.flatMap((block) => block.lines);
+  }
+
+  /** Shows the prompt with a number field; `answer` gets the typed text on Enter. */
+  ask(answer: (typed: string) => void): void {
+    this.flush();
+    this.cancelQuestion();
+    const line = document.createElement("div");
+    line.className = "prompt";
+    const field = document.createElement("input");
+    field.type = "text";
+    field.inputMode = "numeric";
+    field.autocomplete = "off";
+    field.spellcheck = false;
+    field.setAttribute("aria-label", "Zahl eingeben");
+    field.addEventListener("beforeinput", (event) => {
+      if (event.inputType.startsWith("delete") || event.inputType.startsWith("history")) {
+        return;
+      }
+      const inserted = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
+      const start = field.selectionStart ?? field.value.length;
+      const end = field.selectionEnd ?? start;
+      const result = field.value.slice(0, start) + inserted + field.value.slice(end);
+      if (!acceptsNumberText(result)) {
+        event.preventDefault();
+      }
+    });
+    field.addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        event.preventDefault();
+        const typed = field.value;
+        this.cancelQuestion();
+        answer(typed);
+      }
+    });
+    line.append(numberPrompt, field);
+    this.host.append(line);
+    this.input = line;
+    this.scrollToEnd();
+    field.focus();
+  }
+
+  /** Takes the waiting prompt away (the run went on or was aborted). */
+  cancelQuestion(): void {
+    this.input?.remove();
+    this.input = null;
+  }
+
+  focusInput(): void {
+    this.input?.querySelector("input")?.focus();
+  }
+
+  private flush(): void {
+    if (this.frame) {
+      cancelAnimationFrame(this.frame);
+      this.frame = 0;
+    }
+    if (this.pending === "") {
+      return;
+    }
+    const incoming = this.pending.split("\n");
+    incoming.pop(); // every line ends in "\n"
+    this.pending = "";
+    // More than the console holds: only the newest lines are drawn at all.
+    const fresh = incoming.length > consoleLineLimit
+      ? incoming.slice(incoming.length - consoleLineLimit) : incoming;
+    let at = 0;
+    while (at < fresh.length) {
+      let block = this.blocks[this.blocks.length - 1];
+      if (!block || block.lines.length >= blockLines) {
+        block = { element: document.createElement("div"), lines: [] };
+        block.element.className = "block";
+        this.host.insertBefore(block.element, this.input);
+        this.blocks.push(block);
+      }
+      const taken = fresh.slice(at, at + blockLines - block.lines.length);
+      at += taken.length;
+      block.lines.push(...taken);
+      block.element.append(taken.join("\n") + "\n");
+      this.lineCount += taken.length;
+    }
+    this.trim();
+    this.scrollToEnd();
+  }
+
+  private trim(): void {
+    while (this.lineCount > consoleLineLimit) {
+      const first = this.blocks[0];
+      const excess = this.lineCount - consoleLineLimit;
+      if (first.lines.length <= excess) {
+        first.element.remove();
+        this.blocks.shift();
+        this.lineCount -= first.lines.length;
+      } else {
+        first.lines.splice(0, excess);
+        first.element.textContent = first.lines.join("\n") + "\n";
+        this.lineCount -= excess;
+      }
+    }
+  }
+
+  private scrollToEnd(): void {
+    this.host.scrollTop = this.host.scrollHeight;
+  }
+}

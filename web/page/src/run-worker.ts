@@ -1,0 +1,131 @@
+// Owns the WebAssembly core, so a long or endless run never blocks the
+// page: the run goes in slices of a few milliseconds, and between two
+// slices the worker reads the page's messages, so Anhalten and Abbrechen
+// take effect after the slice under way.
+import createQuarnelCore from "quarnel32-core-module";
+import wasmUrl from "quarnel32-core-wasm?url";
+import { QuarnelCore } from "../../core/src/quarnel-core.ts";
+import type { RunState } from "../../core/src/quarnel-core.ts";
+import { consoleLineLimit } from "./run-protocol.ts";
+import type { CellWindow, Command, Report } from "./run-protocol.ts";
+
+const sliceMilliseconds = 8;
+
+let core: QuarnelCore;
+let view = { first: 0, count: 64 };
+let pumping = false;
+// A run's next slice waits until the page has taken the last one's update,
+// so a fast run never queues more text than the page can draw.
+let awaitingPage = false;
+
+function post(report: Report): void {
+  const transfer = "cells" in report ? [report.cells.values.buffer] : [];
+  postMessage(report, { transfer });
+}
+
+function cellWindow(): CellWindow {
+  return { first: view.first, values: core.cells(view.first, view.count) };
+}
+
+// The text of the newest `limit` lines: the console shows no more, and a
+// slice of a tight loop can write several times as many.
+function newestLines(text: string, limit: number): string {
+  let at = text.length - 1; // the last line's "\n"
+  for (let count = 0; count < limit; ++count) {
+    at = text.lastIndexOf("\n", at - 1);
+    if (at < 0) {
+      return text;
+    }
+  }
+  return text.slice(at + 1);
+}
+
+function update(cause: Extract<Report, { kind: "update" }>["cause"], state: RunState,
+                extra: Partial<Extract<Report, { kind: "update" }>> = {}): void {
+  const console = newestLines(core.takeConsoleText(), consoleLineLimit);
+  post({ kind: "update", cause, state, console, cells: cellWindow(), ...extra });
+  awaitingPage = state.status === "running";
+}
+
+// A message channel yields to the worker's queue without the clamping of
+// nested timers.
+const channel = new MessageChannel();
+channel.port1.onmessage = () => {
+  pumping = false;
+  const state = core.state();
+  if (state.status !== "running") {
+    return;
+  }
+  update("slice", core.runFor(sliceMilliseconds));
+};
+
+function schedulePump(): void {
+  if (!pumping && !awaitingPage) {
+    pumping = true;
+    channel.port2.postMessage(null);
+  }
+}
+
+function handle(command: Command): void {
+  switch (command.kind) {
+  case "syntaxTest":
+    core.setProgram(command.program);
+    post({ kind: "syntaxTest", result: core.syntaxTest() });
+    return;
+  case "run": {
+    core.setProgram(command.program);
+    const test = core.syntaxTest();
+    update("run", core.start(command.stopLines), { test });
+    return;
+  }
+  case "step": {
+    // The window tests the current text on every press of Step; a sequence
+    // under way goes on with the copy it took at its first step.
+    core.setProgram(command.program);
+    const test = core.syntaxTest();
+    update("step", test.passed ? core.step() : core.state(), { test });
+    return;
+  }
+  case "continue":
+    update("continue", core.continue());
+    return;
+  case "pause":
+    update("pause", core.pause());
+    return;
+  case "abort":
+    update("abort", core.abort());
+    return;
+  case "answer":
+    update("answer", core.answer(command.typed));
+    return;
+  case "taken":
+    awaitingPage = false;
+    schedulePump();
+    return;
+  case "view":
+    view = { first: command.first, count: command.count };
+    post({ kind: "update", cause: "view", state: core.state(), console: core.takeConsoleText(),
+           cells: cellWindow() });
+    return;
+  }
+}
+
+const pending: Command[] = [];
+onmessage = (event: MessageEvent<Command>) => {
+  if (!core) {
+    pending.push(event.data);
+    return;
+  }
+  handle(event.data);
+};
+
+QuarnelCore.create(createQuarnelCore, { locateFile: () => wasmUrl }).then(
+  (created) => {
+    core = created;
+    post({ kind: "ready", syntax: core.syntax(), state: core.state(), cells: cellWindow() });
+    for (const command of pending.splice(0)) {
+      handle(command);
+    }
+  },
+  (error: unknown) => post({ kind: "failed", message: String(error) }),
+);
