@@ -45,6 +45,8 @@ export class ValueList {
     this.body = document.createElement("div");
     this.body.className = "value-rows";
     this.body.setAttribute("role", "rowgroup");
+    // Scrolled by keyboard too: the rows are reached by the arrow keys.
+    this.body.tabIndex = 0;
     this.spacer = document.createElement("div");
     this.spacer.className = "spacer";
     this.body.append(this.spacer);

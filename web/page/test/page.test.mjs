@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { AxeBuilder } from "@axe-core/playwright";
 import { cli, launchBrowser, root, serveSite } from "./support.mjs";
 
 let site;
@@ -23,7 +24,9 @@ after(async () => {
 });
 
 async function openPage() {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  // A context of its own, as axe wants, and no state shared between tests.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(site.url);
@@ -79,8 +82,10 @@ describe("the editor", () => {
     const page = await openPage();
     await page.click(".cm-content");
     await page.keyboard.type("lade 0 ; Wert\nadd+ $1F\n");
-    const gutter = await page.locator(".cm-lineNumbers .cm-gutterElement").allTextContents();
-    assert.deepEqual(gutter.filter((text) => text !== "").slice(0, 3), ["0", "1", "2"]);
+    // The gutter's first element is a hidden one that only holds its width.
+    const gutter = await page.locator(".cm-lineNumbers .cm-gutterElement:not([style*=hidden])")
+      .allTextContents();
+    assert.deepEqual(gutter, ["0", "1", "2"]);
     const colour = (text) => page.locator(".cm-line span", { hasText: text }).first()
       .evaluate((span) => getComputedStyle(span).color);
     assert.equal(await colour("; Wert"), "rgb(0, 128, 0)");
@@ -89,15 +94,20 @@ describe("the editor", () => {
     await page.keyboard.press("End");
     assert.equal(await page.textContent("#caret"), "Zeile: 1  Spalte: 8");
 
+    // Typing is undone in groups, as many as the editor made: the buttons
+    // stay enabled until the text is back where it began.
+    const text = () => page.evaluate(() => window.quarnelPage.editor.state.doc.toString());
     assert.equal(await page.isDisabled("button[data-action=redo]"), true);
-    await page.click("button[data-action=undo]");
-    assert.equal(await page.evaluate(() => window.quarnelPage.editor.state.doc.toString()), "");
-    assert.equal(await page.isDisabled("button[data-action=redo]"), false);
-    await page.click("button[data-action=redo]");
-    assert.equal(await page.evaluate(() => window.quarnelPage.editor.state.doc.toString()),
-                 "lade 0 ; Wert\nadd+ $1F\n");
+    while (await page.isEnabled("button[data-action=undo]")) {
+      await page.click("button[data-action=undo]");
+    }
+    assert.equal(await text(), "");
+    while (await page.isEnabled("button[data-action=redo]")) {
+      await page.click("button[data-action=redo]");
+    }
+    assert.equal(await text(), "lade 0 ; Wert\nadd+ $1F\n");
     assert.deepEqual(page.errors, []);
-    await page.close();
+    await page.context().close();
   });
 });
 
@@ -132,7 +142,7 @@ describe("the syntax test", () => {
     await page.waitForFunction(() =>
       document.querySelector("#messages li")?.textContent ===
         "--- keine Syntax-Fehler gefunden ---");
-    await page.close();
+    await page.context().close();
   });
 });
 
@@ -156,7 +166,7 @@ describe("a run", () => {
       assert.deepEqual(await consoleLines(page), cliRun(file, inputs));
       assert.deepEqual(await enabledButtons(page), ["run", "checkSyntax", "step"]);
       assert.deepEqual(page.errors, []);
-      await page.close();
+      await page.context().close();
     });
   }
 
@@ -171,7 +181,7 @@ describe("a run", () => {
     assert.ok(expected.length > 100000);
     assert.equal(lines.length, 100000);
     assert.deepEqual(lines, expected.slice(-100000));
-    await page.close();
+    await page.context().close();
   });
 });
 
@@ -200,7 +210,7 @@ describe("run control", () => {
     assert.deepEqual((await consoleLines(page)).slice(-4),
                      ["fertig", "--- Programmende ---", "", ""]);
     assert.deepEqual(await enabledButtons(page), ["run", "checkSyntax", "step"]);
-    await page.close();
+    await page.context().close();
   });
 
   test("a Step on a text that fails the test keeps the sequence, refused", async () => {
@@ -217,7 +227,7 @@ describe("run control", () => {
     await waitForRunState(page, "idle");
     assert.deepEqual(await consoleLines(page),
                      ["0: data 5\t<AC> = 5", "--- Programmende ---", "", ""]);
-    await page.close();
+    await page.context().close();
   });
 
   test("Anhalten and Abbrechen answer during an endless loop; the page stays usable", async () => {
@@ -245,7 +255,7 @@ describe("run control", () => {
     await waitForRunState(page, "idle");
     assert.deepEqual((await consoleLines(page)).slice(-3), ["--- Programmende ---", "", ""]);
     assert.deepEqual(page.errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   test("Abbrechen at the number prompt leaves the prompt standing", async () => {
@@ -258,7 +268,7 @@ describe("run control", () => {
     assert.equal(await page.locator("#console .prompt").count(), 0);
     assert.deepEqual(await consoleLines(page),
                      ["Bitte geben Sie eine Zahl ein: ", "--- Programmende ---", "", ""]);
-    await page.close();
+    await page.context().close();
   });
 });
 
@@ -282,7 +292,7 @@ describe("the number input", () => {
       await input.press("Enter");
       await waitForRunState(page, "idle");
     }
-    await page.close();
+    await page.context().close();
   });
 });
 
@@ -307,6 +317,44 @@ describe("keys", () => {
       const title = await page.locator("button", { hasText: action }).first().getAttribute("title");
       assert.ok(title.endsWith(`(${ctrlKey ? "Strg+" : ""}${key})`), `${action}: ${title}`);
     }
-    await page.close();
+    await page.context().close();
   });
+});
+
+describe("accessibility", () => {
+  // Each state of the page that shows something new: at start, with the
+  // syntax test's messages, at the number prompt, after a run.
+  const states = [
+    { name: "at start", reach: async () => {} },
+    { name: "with messages", reach: async (page) => {
+      await setProgram(page, "foo\nend.\n");
+      await page.click("button[data-action=checkSyntax]");
+      await page.waitForSelector("#messages li");
+    } },
+    { name: "at the number prompt", reach: async (page) => {
+      await setProgram(page, "read 0\nend.\n");
+      await page.click("button[data-action=run]");
+      await page.locator("#console .prompt input").waitFor();
+    } },
+    { name: "paused after a step", reach: async (page) => {
+      await setProgram(page, "data 5\nend.\n");
+      await page.click("button[data-action=step]");
+      await waitForRunState(page, "stepPaused");
+    } },
+  ];
+  for (const { name, reach } of states) {
+    test(`no WCAG 2.1 A/AA violations ${name}, light and dark`, async () => {
+      const page = await openPage();
+      await reach(page);
+      for (const scheme of ["light", "dark"]) {
+        await page.emulateMedia({ colorScheme: scheme });
+        const result = await new AxeBuilder({ page })
+          .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
+        const found = result.violations.map((violation) =>
+          `${scheme}: ${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+        assert.deepEqual(found, []);
+      }
+      await page.context().close();
+    });
+  }
 });
