@@ -9,6 +9,7 @@ import type { DecorationSet } from "@codemirror/view";
 import { Decoration, EditorView, drawSelection, highlightActiveLine, keymap, lineNumbers }
   from "@codemirror/view";
 import { quarnelHighlighting } from "./highlight.ts";
+import { germanPhrases } from "./phrases.ts";
 
 export interface EditorEvents {
   /** Caret or text moved: the status line and the undo buttons follow. */
@@ -27,8 +28,10 @@ export function createEditor(parent: HTMLElement, events: EditorEvents): EditorV
         highlightActiveLine(),
         search({ top: true }),
         highlightSelectionMatches(),
+        germanPhrases,
         quarnelHighlighting,
         markedLine,
+        executingLine,
         keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
         EditorView.contentAttributes.of({ "aria-label": "Programm" }),
         EditorView.updateListener.of((update) => {
@@ -102,4 +105,31 @@ export function jumpToMessageLine(view: EditorView, message: string): boolean {
   goToLine(view, line);
   view.dispatch({ effects: markLine.of(view.state.doc.line(line + 1).from) });
   return true;
+}
+
+// The line the paused run goes on with, marked as the window marks it.
+const executeLine = StateEffect.define<number | null>();
+const executingLine = StateField.define<DecorationSet>({
+  create: () => Decoration.none,
+  update(marks, transaction) {
+    marks = marks.map(transaction.changes);
+    for (const effect of transaction.effects) {
+      if (effect.is(executeLine)) {
+        marks = effect.value === null ? Decoration.none
+          : Decoration.set([Decoration.line({ class: "cm-executingLine" }).range(effect.value)]);
+      }
+    }
+    return marks;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+/** Marks the line (counted from 0) a paused run executes next, scrolled into view; null clears. */
+export function showExecutingLine(view: EditorView, line: number | null): void {
+  if (line === null || line < 0 || line >= view.state.doc.lines) {
+    view.dispatch({ effects: executeLine.of(null) });
+    return;
+  }
+  const from = view.state.doc.line(line + 1).from;
+  view.dispatch({ effects: [executeLine.of(from), EditorView.scrollIntoView(from, { y: "nearest" })] });
 }

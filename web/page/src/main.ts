@@ -5,8 +5,8 @@ import type { RunState } from "../../core/src/quarnel-core.ts";
 import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
 import { ConsoleView } from "./console-view.ts";
-import { canRedo, canUndo, caretText, createEditor, jumpToMessageLine, redo, undo }
-  from "./editor.ts";
+import { canRedo, canUndo, caretText, createEditor, jumpToMessageLine, redo, showExecutingLine,
+  undo } from "./editor.ts";
 import type { Command, Report } from "./run-protocol.ts";
 import { nextRunState, runActionsFor } from "./run-state.ts";
 import type { PageRunState } from "./run-state.ts";
@@ -151,6 +151,7 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
     }
   }
   setRunState(next);
+  showExecutingLine(editor, next === "stepPaused" ? state.next : null);
   if (state.status === "needsNumber") {
     consoleView.ask((typed) => send({ kind: "answer", typed }));
   } else {

@@ -13,6 +13,9 @@ import { cli, launchBrowser, root, serveSite } from "./support.mjs";
 let site;
 let browser;
 
+// A test that waits for the page never hangs the test command.
+const it = (name, body) => test(name, { timeout: 30000 }, body);
+
 before(async () => {
   site = await serveSite();
   browser = await launchBrowser();
@@ -78,7 +81,7 @@ function cliRun(file, inputs) {
 }
 
 describe("the editor", () => {
-  test("numbers lines from 0, colours comments and numbers, tells the caret, undoes", async () => {
+  it("numbers lines from 0, colours comments and numbers, tells the caret, undoes", async () => {
     const page = await openPage();
     await page.click(".cm-content");
     await page.keyboard.type("lade 0 ; Wert\nadd+ $1F\n");
@@ -112,7 +115,7 @@ describe("the editor", () => {
 });
 
 describe("the syntax test", () => {
-  test("lists the checker's messages; a click goes to the line and marks it", async () => {
+  it("lists the checker's messages; a click goes to the line and marks it", async () => {
     const page = await openPage();
     const program = "lade 0\n\nfoo 1\nend.\n";
     await setProgram(page, program);
@@ -155,7 +158,7 @@ describe("a run", () => {
     { file: "hallo.txt", inputs: [] },
   ];
   for (const { file, inputs } of cases) {
-    test(`${file} with ${JSON.stringify(inputs)} as quarnel32-cli runs it`, async () => {
+    it(`${file} with ${JSON.stringify(inputs)} as quarnel32-cli runs it`, async () => {
       const page = await openPage();
       await setProgram(page, example(file));
       await page.keyboard.press("F9");
@@ -170,7 +173,7 @@ describe("a run", () => {
     });
   }
 
-  test("keeps the newest 100,000 console lines", async () => {
+  it("keeps the newest 100,000 console lines", async () => {
     const page = await openPage();
     await setProgram(page, example("countdown.txt"));
     await page.click("button[data-action=run]");
@@ -186,13 +189,14 @@ describe("a run", () => {
 });
 
 describe("run control", () => {
-  test("Step goes line by line with the window's enabled states; Fortsetzen ends", async () => {
+  it("Step goes line by line with the window's enabled states; Fortsetzen ends", async () => {
     const page = await openPage();
     await setProgram(page, "data 5\nstor 3\nprint fertig\nend.\n");
     await page.keyboard.press("F8");
     await waitForRunState(page, "stepPaused");
     assert.deepEqual(await enabledButtons(page), ["step", "abort", "continue"]);
     assert.deepEqual(await consoleLines(page), ["0: data 5\t<AC> = 5"]);
+    assert.equal(await page.locator(".cm-executingLine").textContent(), "stor 3");
     assert.equal(await page.textContent("#steps"), "Schritte: 1");
     const accumulator = page.locator("#values .row", { hasText: "Akkumulator (EAX)" });
     assert.equal(await accumulator.locator("[role=cell]").textContent(), "5");
@@ -207,13 +211,14 @@ describe("run control", () => {
 
     await page.click("button[data-action=continue]");
     await waitForRunState(page, "idle");
+    assert.equal(await page.locator(".cm-executingLine").count(), 0);
     assert.deepEqual((await consoleLines(page)).slice(-4),
                      ["fertig", "--- Programmende ---", "", ""]);
     assert.deepEqual(await enabledButtons(page), ["run", "checkSyntax", "step"]);
     await page.context().close();
   });
 
-  test("a Step on a text that fails the test keeps the sequence, refused", async () => {
+  it("a Step on a text that fails the test keeps the sequence, refused", async () => {
     const page = await openPage();
     await setProgram(page, "data 5\nend.\n");
     await page.click("button[data-action=step]");
@@ -230,7 +235,7 @@ describe("run control", () => {
     await page.context().close();
   });
 
-  test("Anhalten and Abbrechen answer during an endless loop; the page stays usable", async () => {
+  it("Anhalten and Abbrechen answer during an endless loop; the page stays usable", async () => {
     const page = await openPage();
     await setProgram(page, ":oben\ngoto :oben\nend.\n");
     await page.click("button[data-action=run]");
@@ -258,7 +263,7 @@ describe("run control", () => {
     await page.context().close();
   });
 
-  test("Abbrechen at the number prompt leaves the prompt standing", async () => {
+  it("Abbrechen at the number prompt leaves the prompt standing", async () => {
     const page = await openPage();
     await setProgram(page, example("countdown.txt"));
     await page.click("button[data-action=run]");
@@ -281,7 +286,7 @@ describe("the number input", () => {
     { typed: "--3", field: "-3" },
     { typed: "$1F", field: "1" },
   ];
-  test("takes digits and a leading minus only", async () => {
+  it("takes digits and a leading minus only", async () => {
     const page = await openPage();
     await setProgram(page, "read 0\nend.\n");
     for (const { typed, field } of cases) {
@@ -307,7 +312,7 @@ describe("keys", () => {
     { key: "F8", ctrlKey: true, action: "Fortsetzen" },
     { key: "F7", ctrlKey: true, action: "Anhalten" },
   ];
-  test("the run keys are the page's, and each button's title names its key", async () => {
+  it("the run keys are the page's, and each button's title names its key", async () => {
     const page = await openPage();
     for (const { key, ctrlKey, action } of cases) {
       const claimed = await page.evaluate(({ key, ctrlKey }) =>
@@ -343,7 +348,7 @@ describe("accessibility", () => {
     } },
   ];
   for (const { name, reach } of states) {
-    test(`no WCAG 2.1 A/AA violations ${name}, light and dark`, async () => {
+    it(`no WCAG 2.1 A/AA violations ${name}, light and dark`, async () => {
       const page = await openPage();
       await reach(page);
       for (const scheme of ["light", "dark"]) {
