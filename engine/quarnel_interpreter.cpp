@@ -42,6 +42,9 @@ template <typename Operation> bool Guarded(TLineSink& output, Operation&& operat
 TQuarnelInterpreter::TQuarnelInterpreter(const TTextLineList* source, TSyntax& syntax)
     : TQuarnelSourceWorker(source, syntax),
       Stack(std::make_unique<TQuarnelStack>(syntax.StackSize)) {
+    for (int kind = 0; kind < kCommandKindCount; ++kind) {
+        Mnemonics[kind] = &syntax.Mnemonic(static_cast<TCommandKind>(kind));
+    }
     SetInstructionPointer(0);
     Prepare();
     AbortRequested = false;
@@ -80,14 +83,10 @@ std::int32_t TQuarnelInterpreter::NextCommandLine() const {
     return line;
 }
 
-const std::optional<TCommand>& TQuarnelInterpreter::CommandAt(std::int32_t index) {
-    auto& cached = Commands.at(static_cast<std::size_t>(index));
-    if (!cached) {
-        std::string op, arg;
-        SplitLine(index, op, arg);
-        cached.emplace(Syntax->ParseCommand(op, arg));
-    }
-    return *cached;
+const std::optional<TCommand>& TQuarnelInterpreter::ParseAt(std::int32_t index) {
+    std::string op, arg;
+    SplitLine(index, op, arg);
+    return Commands[static_cast<std::size_t>(index)].emplace(Syntax->ParseCommand(op, arg));
 }
 
 void TQuarnelInterpreter::SetOnStackChange(TQuarnelStack::TChangeEvent handler) {
@@ -132,23 +131,20 @@ void TQuarnelInterpreter::FireProgramEnd() {
     }
 }
 
-const std::string& TQuarnelInterpreter::Mnemonic(TCommandKind kind) const {
-    return Syntax->Mnemonic(kind);
-}
+constexpr std::string_view kAcHead = "\t<AC> = ";
 
-TLine& TQuarnelInterpreter::Head(TLine& line, TCommandKind kind) const {
-    return line.Int(InstructionPointer).Str(": ").Str(Mnemonic(kind));
-}
-
-void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind, TTraceShape shape,
-                                std::int32_t n) const {
-    TLine line;
-    Head(line, kind);
+// Inlined into each command, where the shape is known.
+[[gnu::always_inline]] inline void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind,
+                                                              TTraceShape shape,
+                                                              std::int32_t n) const {
+    const std::string_view mnemonic = Mnemonic(kind);
+    TLine line(3 * kIntChars + mnemonic.size() + 3 + kAcHead.size());
+    line.Int(InstructionPointer).Str(": ").Str(mnemonic);
     if (shape == TTraceShape::Arg || shape == TTraceShape::ArgAc) {
         line.Str(" ").Int(n);
     }
     if (shape == TTraceShape::Ac || shape == TTraceShape::ArgAc) {
-        line.Str("\t<AC> = ").Int(Accumulator);
+        line.Str(kAcHead).Int(Accumulator);
     }
     output.Add(line.View());
 }
@@ -156,10 +152,10 @@ void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind, TTraceShap
 // Ret can leave the instruction pointer below 0; no line has such an index.
 bool TQuarnelInterpreter::FailBadAddress(TLineSink& output) {
     return Guarded(output, [&] {
-        TLine line;
-        line.Str("Fehler: Die Programmadresse ")
-            .Int(InstructionPointer)
-            .Str(" gibt es nicht. Programm angehalten.");
+        constexpr std::string_view head = "Fehler: Die Programmadresse ";
+        constexpr std::string_view tail = " gibt es nicht. Programm angehalten.";
+        TLine line(head.size() + kIntChars + tail.size());
+        line.Str(head).Int(InstructionPointer).Str(tail);
         output.Add(line.View());
         return false;
     });
@@ -283,13 +279,52 @@ TRunStatus TQuarnelInterpreter::RunSlice(TLineSink& output, std::uint64_t budget
     return RunStatus;
 }
 
+// Marks the time a line may be half done, when a request from a hook must
+// wait for the line's end.
+class TQuarnelInterpreter::TExecuting {
+public:
+    explicit TExecuting(TQuarnelInterpreter& machine) : Machine(machine), Outer(machine.Executing) {
+        machine.Executing = true;
+    }
+    ~TExecuting() { Machine.Executing = Outer; }
+    TExecuting(const TExecuting&) = delete;
+    TExecuting& operator=(const TExecuting&) = delete;
+
+private:
+    TQuarnelInterpreter& Machine;
+    bool Outer;
+};
+
 void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
+    const TExecuting executing(*this);
     // A run without breakpoints takes a loop that does not test for them.
     if (StopLines.empty()) {
         RunLoop<false>(output, budget);
     } else {
         RunLoop<true>(output, budget);
     }
+}
+
+[[gnu::always_inline]] inline bool TQuarnelInterpreter::AfterLine(bool isEnd, bool result) {
+    SetInstructionPointer(Next(InstructionPointer));
+    if (ProcessMessages) {
+        ProcessMessages(*this);
+    }
+    if (isEnd) {
+        EndRun(TEndReason::End);
+    } else if (!result) {
+        EndRun(TEndReason::Failure);
+    } else if (Lines.Count() <= InstructionPointer) {
+        EndRun(TEndReason::PastLastLine);
+    } else if (AbortRequested) {
+        EndRun(TEndReason::Abort);
+    } else if (PauseRequested) {
+        PauseRequested = false;
+        EnterPause(TPauseCause::Request);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 template <bool HasStops>
@@ -335,28 +370,6 @@ void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
     }
 }
 
-bool TQuarnelInterpreter::AfterLine(bool isEnd, bool result) {
-    SetInstructionPointer(Next(InstructionPointer));
-    if (ProcessMessages) {
-        ProcessMessages(*this);
-    }
-    if (isEnd) {
-        EndRun(TEndReason::End);
-    } else if (!result) {
-        EndRun(TEndReason::Failure);
-    } else if (Lines.Count() <= InstructionPointer) {
-        EndRun(TEndReason::PastLastLine);
-    } else if (AbortRequested) {
-        EndRun(TEndReason::Abort);
-    } else if (PauseRequested) {
-        PauseRequested = false;
-        EnterPause(TPauseCause::Request);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 bool TQuarnelInterpreter::Step(TLineSink& output) {
     SuspendReads = false;
     return StepOnce(output);
@@ -372,6 +385,7 @@ TRunStatus TQuarnelInterpreter::StepSlice(TLineSink& output) {
 }
 
 bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
+    const TExecuting executing(*this);
     while (InstructionPointer >= 0 && Lines.Count() > InstructionPointer &&
            IsBlank(Lines[InstructionPointer])) {
         SetInstructionPointer(Next(InstructionPointer));
@@ -429,8 +443,9 @@ TRunStatus TQuarnelInterpreter::AnswerRead(std::string_view typed, TLineSink& ou
     }
     const std::string_view text = TrimView(typed);
     const bool written = Guarded(output, [&] {
-        TLine line;
-        line.Str(kNumberPrompt).Str(text);
+        const std::string_view prompt = kNumberPrompt;
+        TLine line(prompt.size() + text.size());
+        line.Str(prompt).Str(text);
         output.Add(line.View());
         return true;
     });
@@ -453,6 +468,7 @@ TRunStatus TQuarnelInterpreter::ProvideNumber(std::int32_t value, TLineSink& out
 }
 
 TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
+    const TExecuting executing(*this);
     RunStatus = TRunStatus::Running;
     if (!ReadInStep) {
         AfterLine(false, result);
@@ -470,7 +486,9 @@ TRunStatus TQuarnelInterpreter::FinishRead(bool result) {
 }
 
 void TQuarnelInterpreter::RequestPause() {
-    if (RunStatus == TRunStatus::Running) {
+    if (Executing) {
+        PauseRequested = true;
+    } else if (RunStatus == TRunStatus::Running) {
         EnterPause(TPauseCause::Request);
     } else if (RunStatus == TRunStatus::NeedsNumber && !ReadInStep) {
         PauseRequested = true;
@@ -478,8 +496,10 @@ void TQuarnelInterpreter::RequestPause() {
 }
 
 void TQuarnelInterpreter::RequestAbort() {
-    if (RunStatus == TRunStatus::Running || RunStatus == TRunStatus::Paused ||
-        RunStatus == TRunStatus::NeedsNumber) {
+    if (Executing) {
+        AbortRequested = true;
+    } else if (RunStatus == TRunStatus::Running || RunStatus == TRunStatus::Paused ||
+               RunStatus == TRunStatus::NeedsNumber) {
         EndRun(TEndReason::Abort);
     }
 }
@@ -513,8 +533,12 @@ bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int32_t cell = Stack->GetItem(n);
-        TLine line;
-        Head(line, ckWriteInt).Str(" ").Int(n).Str("\t<Stack[").Int(n).Str("]> = ").Int(cell);
+        constexpr std::string_view cellHead = "\t<Stack[";
+        constexpr std::string_view cellTail = "]> = ";
+        const std::string_view mnemonic = Mnemonic(ckWriteInt);
+        TLine line(4 * kIntChars + mnemonic.size() + 3 + cellHead.size() + cellTail.size());
+        line.Int(InstructionPointer).Str(": ").Str(mnemonic).Str(" ").Int(n);
+        line.Str(cellHead).Int(n).Str(cellTail).Int(cell);
         output.Add(line.View());
         return true;
     });
@@ -536,7 +560,9 @@ bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     });
 }
 
-bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind) {
+// One copy per kind: the kind's switch folds away in each.
+template <TCommandKind kind>
+bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         const std::int64_t cell = Stack->GetItem(n);
         const std::int64_t ac = Accumulator;
@@ -573,19 +599,19 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n, TCommand
 }
 
 bool TQuarnelInterpreter::DoAdd(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckAdd);
+    return Arithmetic<ckAdd>(output, n);
 }
 
 bool TQuarnelInterpreter::DoSubstract(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckSubstract);
+    return Arithmetic<ckSubstract>(output, n);
 }
 
 bool TQuarnelInterpreter::DoMultiply(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckMultiply);
+    return Arithmetic<ckMultiply>(output, n);
 }
 
 bool TQuarnelInterpreter::DoDevide(TLineSink& output, std::int32_t n) {
-    return Arithmetic(output, n, ckDevide);
+    return Arithmetic<ckDevide>(output, n);
 }
 
 bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind,

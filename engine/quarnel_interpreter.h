@@ -93,13 +93,15 @@ public:
     TRunStatus ProvideNumber(std::int32_t value, TLineSink& output);
     // Running: pauses at once (between slices no line is half done).
     // NeedsNumber in a run: the run pauses once the read is answered.
+    // From a hook or event inside a slice or step: after the current line.
     void RequestPause();
     // Running, Paused or NeedsNumber: the run ends at once with Aborted,
     // and OnProgramEnd fires. A pending read stays unanswered: its cell
     // keeps its value and the instruction pointer stays on its line; the
     // prompt line, if the caller shows one, is the caller's to write. (The
     // field AbortRequested keeps its meaning: noticed after the current
-    // line, so a read is answered first.)
+    // line, so a read is answered first.) From a hook or event inside a
+    // slice or step: after the current line, as AbortRequested.
     void RequestAbort();
     TRunStatus Status() const { return RunStatus; }
     TPauseCause PauseCause() const { return Pause; }
@@ -173,7 +175,12 @@ private:
     // The command of a line never changes once parsed: the line is trimmed
     // and the mnemonics are lowered by the first parse. So each line is
     // parsed once per filling of Lines, at the moment it first runs.
-    const std::optional<TCommand>& CommandAt(std::int32_t index);
+    const std::optional<TCommand>& CommandAt(std::int32_t index) {
+        // Runs and steps test the index against the line count first.
+        const auto& cached = Commands[static_cast<std::size_t>(index)];
+        return cached ? *cached : ParseAt(index);
+    }
+    const std::optional<TCommand>& ParseAt(std::int32_t index);
     bool RunCommand(const TCommand& command, TLineSink& output);
     // Runs at most `budget` lines from the instruction pointer; the status
     // says where it stopped.
@@ -187,15 +194,15 @@ private:
     void BeginRun(bool stopBeforeFirst);
     void EndRun(TEndReason reason, bool clearRequests = true);
     void EnterPause(TPauseCause cause);
-    bool Arithmetic(TLineSink& output, std::int32_t n, TCommandKind kind);
+    class TExecuting;
+    template <TCommandKind kind> bool Arithmetic(TLineSink& output, std::int32_t n);
     bool JumpIf(TLineSink& output, std::int32_t n, TCommandKind kind, bool condition);
     bool FailBadAddress(TLineSink& output);
     void FireProgramEnd();
-    const std::string& Mnemonic(TCommandKind kind) const;
+    std::string_view Mnemonic(TCommandKind kind) const { return *Mnemonics[kind]; }
     // Trace lines begin with "IP: mnemonic"; some go on with " N", some with
     // "\t<AC> = value", some with both.
     enum class TTraceShape { Bare, Arg, Ac, ArgAc };
-    TLine& Head(TLine& line, TCommandKind kind) const;
     void Trace(TLineSink& output, TCommandKind kind, TTraceShape shape, std::int32_t n = 0) const;
 
     std::unique_ptr<TQuarnelStack> Stack;
@@ -207,7 +214,7 @@ private:
     std::int32_t CurrentLine = 0;
     std::uint64_t ExecutedCount = 0;
     // One flag per prepared line, or empty: no line is tested then. Not to
-    // be changed while a run is on.
+    // be changed from a hook while a line runs; between slices it may.
     std::vector<std::uint8_t> StopLines;
 
     TRunStatus RunStatus = TRunStatus::Idle;
@@ -220,9 +227,14 @@ private:
     // The pending read belongs to a step, which pauses after it.
     bool ReadInStep = false;
     std::int32_t ReadCell = 0;
+    // Inside a slice, a step or the end of a read: hooks are being called.
+    bool Executing = false;
     std::unique_ptr<TCellLog> CellLog;
 
     std::vector<std::optional<std::optional<TCommand>>> Commands;
+    // The syntax's mnemonic of each command kind. Its fields live as long as
+    // the syntax; only their texts change when a syntax file is loaded.
+    const std::string* Mnemonics[kCommandKindCount];
 };
 
 } // namespace quarnel

@@ -27,10 +27,7 @@ TQuarnelStack::TQuarnelStack(std::int32_t count) {
     Items.assign(static_cast<std::size_t>(count), 0);
 }
 
-void TQuarnelStack::Check(std::int32_t index) const {
-    if (index >= 0 && index < Count()) {
-        return;
-    }
+void TQuarnelStack::ThrowIndexError(std::int32_t index) const {
     std::string text = "Fehler: Die Stack-Zelle " + std::to_string(index) + " gibt es nicht (";
     if (Items.empty()) {
         text += "der Stack hat keine Zellen";
@@ -41,12 +38,12 @@ void TQuarnelStack::Check(std::int32_t index) const {
     throw TStackIndexError(text);
 }
 
-void TQuarnelStack::Changed(std::int32_t first, std::int32_t last) {
+void TQuarnelStack::Tell(TStackChange change) {
     if (Log) {
-        Log->Add({first, last});
+        Log->Add(change);
     }
     if (OnChange) {
-        OnChange(*this, {first, last});
+        OnChange(*this, change);
     }
 }
 
@@ -72,22 +69,11 @@ void TQuarnelStack::Push(std::int32_t value) {
     Changed(0, Count() - 1);
 }
 
-std::int32_t TQuarnelStack::GetItem(std::int32_t index) const {
-    Check(index);
-    return Items[Slot(index)];
-}
-
 void TQuarnelStack::CopyTo(std::vector<std::int32_t>& cells) const {
     cells.resize(Items.size());
     const auto start = Items.begin() + static_cast<std::ptrdiff_t>(Start);
     const auto rest = std::copy(start, Items.end(), cells.begin());
     std::copy(Items.begin(), start, rest);
-}
-
-void TQuarnelStack::SetItem(std::int32_t index, std::int32_t value) {
-    Check(index);
-    Items[Slot(index)] = value;
-    Changed(index, index);
 }
 
 } // namespace quarnel

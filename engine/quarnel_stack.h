@@ -47,8 +47,16 @@ public:
 
     std::int32_t Pop();
     void Push(std::int32_t value);
-    std::int32_t GetItem(std::int32_t index) const;
-    void SetItem(std::int32_t index, std::int32_t value);
+    // Inline: the interpreter reads or writes a cell in most commands.
+    std::int32_t GetItem(std::int32_t index) const {
+        Check(index);
+        return Items[Slot(index)];
+    }
+    void SetItem(std::int32_t index, std::int32_t value) {
+        Check(index);
+        Items[Slot(index)] = value;
+        Changed(index, index);
+    }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
     // Every cell, from cell 0 on, into `cells` (resized to Count()).
@@ -59,8 +67,18 @@ public:
     void SetLog(TCellLog* log) { Log = log; }
 
 private:
-    void Check(std::int32_t index) const;
-    void Changed(std::int32_t first, std::int32_t last);
+    void Check(std::int32_t index) const {
+        if (static_cast<std::uint32_t>(index) >= Items.size()) {
+            ThrowIndexError(index);
+        }
+    }
+    [[noreturn]] void ThrowIndexError(std::int32_t index) const;
+    void Changed(std::int32_t first, std::int32_t last) {
+        if (Log || OnChange) {
+            Tell({first, last});
+        }
+    }
+    void Tell(TStackChange change);
     // Where cell `index` lives in Items.
     std::size_t Slot(std::int32_t index) const {
         const std::size_t slot = Start + static_cast<std::size_t>(index);

@@ -115,6 +115,10 @@ TEST_P(ReadingRules, GiveTheExpectedMnemonics) {
     const TSyntax syntax = LoadText(GetParam().text);
     EXPECT_EQ(syntax.ReadInt, GetParam().readInt);
     EXPECT_EQ(syntax.Jmp, GetParam().jmp);
+    // The browser has no files: the same bytes, handed over, read the same.
+    TSyntax fromBytes;
+    fromBytes.LoadFromBytes(GetParam().text);
+    ExpectSameSettings(fromBytes, syntax);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,49 +2,85 @@
 
 #include "text1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quarnel::web {
 
 void TConsoleBuffer::DropTaken() {
     if (Taken) {
-        Pending.clear();
+        Size = 0;
         Taken = false;
+    }
+}
+
+void TConsoleBuffer::Reserve(std::size_t more) {
+    if (Size + more > Capacity) {
+        const std::size_t capacity = std::max<std::size_t>(2 * Capacity, Size + more + 4096);
+        std::unique_ptr<char[]> bigger(new char[capacity]); // not zeroed: it is written over
+        if (Size > 0) {
+            std::memcpy(bigger.get(), Pending.get(), Size);
+        }
+        Pending = std::move(bigger);
+        Capacity = capacity;
     }
 }
 
 void TConsoleBuffer::Add(std::string_view cp1252) {
     DropTaken();
-    // Trace lines are ASCII; only texts of print commands may need
-    // converting. Eight bytes at a time: a traced run writes millions.
+    const std::size_t size = cp1252.size();
+    Reserve(size + 1);
+    // Trace lines are ASCII; only texts of print commands need converting.
+    // A traced run writes millions of lines, so each is copied eight bytes
+    // at a time and tested for bytes above 127 on the way.
+    char* const to = Pending.get() + Size;
+    const char* const from = cp1252.data();
     std::uint64_t high = 0;
     std::size_t i = 0;
-    for (; i + 8 <= cp1252.size(); i += 8) {
+    for (; i + 8 <= size; i += 8) {
         std::uint64_t word;
-        std::memcpy(&word, cp1252.data() + i, 8);
+        std::memcpy(&word, from + i, 8);
+        std::memcpy(to + i, &word, 8);
         high |= word;
     }
-    for (; i < cp1252.size(); ++i) {
-        high |= static_cast<unsigned char>(cp1252[i]);
+    for (; i < size; ++i) {
+        to[i] = from[i];
+        high |= static_cast<unsigned char>(from[i]);
     }
     if ((high & 0x8080808080808080ULL) == 0) {
-        const std::size_t at = Pending.size();
-        Pending.resize(at + cp1252.size() + 1);
-        std::memcpy(Pending.data() + at, cp1252.data(), cp1252.size());
-        Pending.back() = '\n';
+        Size += size;
     } else {
-        Pending += Cp1252ToUtf8(cp1252);
-        Pending.push_back('\n');
+        const std::string utf8 = Cp1252ToUtf8(cp1252);
+        Reserve(utf8.size() + 1);
+        std::memcpy(Pending.get() + Size, utf8.data(), utf8.size());
+        Size += utf8.size();
     }
+    Pending[Size++] = '\n';
     ++Count;
     ++PendingLines;
 }
 
 std::string_view TConsoleBuffer::Take() {
+    return TakeNewest(PendingLines);
+}
+
+std::string_view TConsoleBuffer::TakeNewest(std::uint64_t maxLines) {
     DropTaken();
+    const std::string_view text(Pending.get(), Size);
+    std::size_t start = 0;
+    FSkipped = PendingLines > maxLines ? PendingLines - maxLines : 0;
+    if (FSkipped > 0) {
+        // The newest lines are cut off behind the break that ends the
+        // last line left out.
+        std::size_t end = Size - 1;
+        for (std::uint64_t kept = 0; kept < maxLines; ++kept) {
+            end = text.rfind('\n', end - 1);
+        }
+        start = maxLines == 0 ? Size : end + 1;
+    }
     PendingLines = 0;
     Taken = true;
-    return Pending;
+    return text.substr(start);
 }
 
 std::uint64_t TConsoleBuffer::TakeBack(std::uint64_t mark) {
@@ -53,9 +89,9 @@ std::uint64_t TConsoleBuffer::TakeBack(std::uint64_t mark) {
     Count -= drop;
     while (drop > 0 && PendingLines > 0) {
         // The text of the last pending line starts after the break before it.
-        const std::size_t end = Pending.size() - 1;
-        const std::size_t before = end == 0 ? std::string::npos : Pending.rfind('\n', end - 1);
-        Pending.resize(before == std::string::npos ? 0 : before + 1);
+        const std::string_view text(Pending.get(), Size - 1);
+        const std::size_t before = text.rfind('\n');
+        Size = before == std::string_view::npos ? 0 : before + 1;
         --PendingLines;
         --drop;
     }

@@ -6,7 +6,9 @@
 #include "text_line_list.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace quarnel::web {
 
@@ -17,6 +19,10 @@ public:
     // The lines since the last take; valid until the next Add or Take. The
     // buffer keeps its memory from slice to slice.
     std::string_view Take();
+    // Only the newest `maxLines` of them, for a console that keeps no more
+    // (the window's keeps 100,000); Skipped() tells how many were left out.
+    std::string_view TakeNewest(std::uint64_t maxLines);
+    std::uint64_t Skipped() const { return FSkipped; }
     // Lines written since the session began, taken or not.
     std::uint64_t Written() const { return Count; }
     // Takes back every line written after the first `mark` lines: drops
@@ -26,11 +32,18 @@ public:
 
 private:
     void DropTaken();
+    // Room for `more` bytes after the pending text.
+    void Reserve(std::size_t more);
 
-    std::string Pending;
+    // The pending text: a plain buffer, since a string would fill every
+    // byte it grows by before the line is copied in.
+    std::unique_ptr<char[]> Pending;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
     bool Taken = false;
     std::uint64_t Count = 0;
     std::uint64_t PendingLines = 0;
+    std::uint64_t FSkipped = 0;
 };
 
 } // namespace quarnel::web

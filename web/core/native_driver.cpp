@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
         }
         const std::string_view ranges = ChangedOf(state);
         if (ranges.size() > 2) {
-            changed += (changed.size() > 1 ? "," : "") + std::string(ranges.substr(1, ranges.size() - 2));
+            changed +=
+                (changed.size() > 1 ? "," : "") + std::string(ranges.substr(1, ranges.size() - 2));
         }
     }
     out.Key("final").Raw(state);

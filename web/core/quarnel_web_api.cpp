@@ -1,8 +1,8 @@
 #include "quarnel_web_api.h"
 
+#include "instruction_set.h"
 #include "json_text.h"
 #include "mnemonic_list.h"
-#include "instruction_set.h"
 #include "text1252.h"
 #include "web_session.h"
 
@@ -164,9 +164,8 @@ const char* State(bool withTest = false) {
         .Field("signFlag", machine.GetSignFlag())
         .Field("steps", static_cast<std::int64_t>(machine.GetExecutedCount()))
         .Field("stackSize", machine.GetStack().Count())
-        .Field("readCell", machine.Status() == TRunStatus::NeedsNumber
-                               ? machine.PendingReadCell()
-                               : -1);
+        .Field("readCell",
+               machine.Status() == TRunStatus::NeedsNumber ? machine.PendingReadCell() : -1);
     json.BeginArray("changed");
     for (const TStackChange& change : session.TakeChangedCells()) {
         json.BeginArray().Int(change.First).Int(change.Last).EndArray();
@@ -315,12 +314,28 @@ void q32_set_step_limit(double lines) {
     Session().SetStepLimit(lines < 1 ? 0 : static_cast<std::uint64_t>(lines));
 }
 
-const char* q32_take_console(void) {
-    // Handed out in place: a traced run writes millions of lines, and a copy
-    // of each slice's text would cost as much as writing it.
-    const std::string_view text = Session().Console().Take();
+namespace {
+
+// Handed out in place: a traced run writes millions of lines, and a copy of
+// each slice's text would cost as much as writing it.
+const char* GiveConsole(std::string_view text) {
     AnswerLength() = static_cast<int>(text.size());
-    return text.data();
+    return text.empty() ? "" : text.data();
+}
+
+} // namespace
+
+const char* q32_take_console(void) {
+    return GiveConsole(Session().Console().Take());
+}
+
+const char* q32_take_console_newest(double maxLines) {
+    return GiveConsole(
+        Session().Console().TakeNewest(maxLines < 0 ? 0 : static_cast<std::uint64_t>(maxLines)));
+}
+
+double q32_console_skipped(void) {
+    return static_cast<double>(Session().Console().Skipped());
 }
 
 int q32_answer_length(void) {
@@ -348,8 +363,8 @@ const char* q32_grade(const char* bytes, int length, const char* fileName) {
         const TSubmissionResult result = Session().Grade(tests);
         TJson json;
         json.BeginObject()
-            .Field("status", result.Status == TSubmissionResult::TStatus::Graded ? "graded"
-                                                                                 : "syntaxError")
+            .Field("status",
+                   result.Status == TSubmissionResult::TStatus::Graded ? "graded" : "syntaxError")
             .Texts("messages", result.Messages)
             .BeginArray("cases");
         for (std::size_t i = 0; i < result.Cases.size(); ++i) {

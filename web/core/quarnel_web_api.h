@@ -64,8 +64,13 @@ void q32_keep_history(int keep);
 // no limit (the default).
 void q32_set_step_limit(double lines);
 
-// The console lines since the last call: UTF-8, each followed by "\n".
+// The console lines since the last call: UTF-8, each followed by "\n",
+// q32_answer_length bytes long and not followed by a NUL.
 const char* q32_take_console(void);
+// The same, but only the newest `maxLines` lines, for a console that keeps
+// no more; q32_console_skipped tells how many were left out.
+const char* q32_take_console_newest(double maxLines);
+double q32_console_skipped(void);
 // The length in bytes of the last text answered (JSON or console lines),
 // so the caller need not search for its end.
 int q32_answer_length(void);

@@ -113,6 +113,8 @@ export interface CoreModule {
   _q32_keep_history(keep: number): void;
   _q32_set_step_limit(lines: number): void;
   _q32_take_console(): number;
+  _q32_take_console_newest(maxLines: number): number;
+  _q32_console_skipped(): number;
   _q32_answer_length(): number;
   _q32_cells(first: number, count: number): number;
   _q32_grade(bytes: number, length: number, fileName: number): number;
@@ -138,6 +140,9 @@ function bytesOf(data: Uint8Array | string): Uint8Array {
 }
 
 export class QuarnelCore {
+  // What runFor gives one slice before it looks at the clock again.
+  private linesPerMillisecond = 2000;
+
   private constructor(private readonly module: CoreModule) {}
 
   static async create(factory: CoreFactory, options: CoreOptions = {}): Promise<QuarnelCore> {
@@ -179,17 +184,24 @@ export class QuarnelCore {
 
   /**
    * Runs slices until the run stops or `milliseconds` have passed, so a page
-   * stays responsive: the changed cells of every slice are gathered.
+   * stays responsive; the changed cells of every slice are gathered. The
+   * clock is read about once a millisecond: the number of lines that takes
+   * is learnt from the slices before.
    */
-  runFor(milliseconds: number, linesPerCheck = 20000): RunState {
+  runFor(milliseconds: number): RunState {
     const begin = performance.now();
     const changed: Array<[number, number]> = [];
     for (;;) {
-      const state = this.runSlice(linesPerCheck);
+      const before = performance.now();
+      const state = this.runSlice(this.linesPerMillisecond);
       changed.push(...state.changed);
-      if (state.status !== "running" || performance.now() - begin >= milliseconds) {
+      const now = performance.now();
+      if (state.status !== "running" || now - begin >= milliseconds) {
         return { ...state, changed };
       }
+      // Only a slice that used its whole budget tells the speed.
+      const rate = this.linesPerMillisecond / Math.max(now - before, 0.05);
+      this.linesPerMillisecond = Math.max(100, Math.round((this.linesPerMillisecond + rate) / 2));
     }
   }
 
@@ -259,6 +271,17 @@ export class QuarnelCore {
    */
   takeConsoleText(): string {
     return this.text(this.module._q32_take_console());
+  }
+
+  /**
+   * Only the newest `maxLines` of the lines since the last call, for a
+   * console that keeps no more (the window's keeps 100,000): a fast run
+   * writes more in one slice than such a console shows. `skipped` counts
+   * the lines left out.
+   */
+  takeConsoleNewest(maxLines: number): { text: string; skipped: number } {
+    const text = this.text(this.module._q32_take_console_newest(maxLines));
+    return { text, skipped: this.module._q32_console_skipped() };
   }
 
   /** `count` cells from `first`, fewer at the end of the stack. */

@@ -143,6 +143,27 @@ describe("run control", () => {
   });
 });
 
+describe("console", () => {
+  // print A, B, C and the end: six lines, the last two empty.
+  const cases = [
+    { newest: 2, text: "\n\n", skipped: 4 },
+    { newest: 3, text: "--- Programmende ---\n\n\n", skipped: 3 },
+    { newest: 5, text: "B\nC\n--- Programmende ---\n\n\n", skipped: 1 },
+    { newest: 6, text: "A\nB\nC\n--- Programmende ---\n\n\n", skipped: 0 },
+    { newest: 100, text: "A\nB\nC\n--- Programmende ---\n\n\n", skipped: 0 },
+    { newest: 0, text: "", skipped: 6 },
+  ];
+  for (const c of cases) {
+    test(`only the newest ${c.newest} lines`, async () => {
+      const core = await newCore();
+      core.setProgram("print A\nprint B\nprint C\nend.");
+      runOn(core, core.start());
+      assert.deepEqual(core.takeConsoleNewest(c.newest), { text: c.text, skipped: c.skipped });
+      assert.deepEqual(core.takeConsoleNewest(10), { text: "", skipped: 0 });
+    });
+  }
+});
+
 describe("files and the teacher's files", () => {
   const encodings = [
     { name: "Windows-1252, CR LF", bytes: Buffer.from("print Gr\xf6\xdfe\r\nend.\r\n", "latin1"),

@@ -1,0 +1,210 @@
+// The web core's benchmarks, all in one run so the ratios compare like with
+// like on a machine whose load changes:
+//   - a traced counting loop through quarnel32-cli run (to /dev/null), through
+//     the WebAssembly core in Node and in headless Chromium (Debian's package,
+//     driven by playwright-core), each taking the console text after every
+//     slice as a page must (all of it, or the newest 100,000 lines that a
+//     console like the window's keeps);
+//   - how long runFor(8) takes to come back during an endless traced loop;
+//   - the size of the module (.wasm and its JavaScript glue).
+//
+//   node web/bench/core_bench.mjs [ITERATIONS]      (after scripts/quarnel.sh test)
+// Environment: QUARNEL_BIN_DIR, QUARNEL_WASM_DIR, CHROMIUM (default /usr/bin/chromium).
+
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const wasmDir = process.env.QUARNEL_WASM_DIR ?? join(root, "build-wasm");
+const cli = join(process.env.QUARNEL_BIN_DIR ?? join(root, "build/bin"), "quarnel32-cli");
+const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
+const iterations = Number(process.argv[2] ?? 1000000);
+const rounds = 5;
+
+// Per iteration: the label line, lade, sub-, stor, go.0 (not taken) and
+// goto: six lines, four of them traced. The same loop as bench/run_speed_bench.
+const LINES_PER_ITERATION = 6;
+const program = (n) =>
+  `data ${n}\nstor 0\ndata 1\nstor 1\n:loop\nlade 0\nsub- 1\nstor 0\ngo.0 :ende\ngoto :loop\n:ende\nend.\n`;
+const endless = "data 1\nstor 1\n:loop\nlade 0\nadd+ 1\nstor 0\ngoto :loop\nend.\n";
+
+// Runs in Node and, as its source text, in the page: the whole loop in
+// slices of a million lines, the console text taken after each.
+// With `newest`, only that many of each slice's newest lines are taken, as
+// a console that keeps the newest 100,000 lines needs them.
+async function coreRun(core, text, history, newest = 0) {
+  core.keepHistory(history);
+  core.setProgram(text);
+  let state = core.start();
+  let bytes = 0;
+  while (state.status === "running") {
+    state = core.runSlice(1000000);
+    bytes += newest > 0 ? core.takeConsoleNewest(newest).text.length : core.takeConsoleText().length;
+  }
+  return { bytes, status: state.status };
+}
+
+// One slice as the page makes it during an endless traced loop: runFor(8),
+// then the console text taken.
+function slice(core) {
+  core.runFor(8);
+  core.takeConsoleText();
+}
+
+function startEndless(core, text) {
+  core.keepHistory(true);
+  core.setProgram(text);
+  core.start();
+}
+
+// CPU time counts: the machine may be shared, and a process that waits for
+// a core would look slow by the clock. The clock is reported beside it.
+function cliRun(file) {
+  const begin = performance.now();
+  const result = spawnSync("bash", ["-c", 'TIMEFORMAT="%U %S"; { time "$0" run "$1" >/dev/null 2>&1; } 2>&1', cli, file]);
+  const wall = performance.now() - begin;
+  const [user, system] = result.stdout.toString().trim().split(" ").map(Number);
+  if (result.status !== 0 || Number.isNaN(user)) throw new Error(`quarnel32-cli run failed: ${result.stderr}`);
+  return { cpu: (user + system) * 1000, wall };
+}
+
+async function nodeTimed(call) {
+  const cpu = process.cpuUsage();
+  const begin = performance.now();
+  await call();
+  const used = process.cpuUsage(cpu);
+  return { cpu: (used.user + used.system) / 1000, wall: performance.now() - begin };
+}
+
+// The page's main thread: its CPU time from the DevTools protocol.
+async function pageTimed(cdp, call) {
+  const threadTime = async () =>
+    (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "ThreadTime").value;
+  const cpu = await threadTime();
+  const begin = performance.now();
+  await call();
+  const wall = performance.now() - begin;
+  return { cpu: (await threadTime() - cpu) * 1000, wall };
+}
+
+// The module and the wrapper for the page, from a server on the loopback.
+function serve() {
+  const files = {
+    "/quarnel32-core.mjs": join(wasmDir, "quarnel32-core.mjs"),
+    "/quarnel32-core.wasm": join(wasmDir, "quarnel32-core.wasm"),
+    "/quarnel-core.js": join(root, "web/core/dist/quarnel-core.js"),
+  };
+  const types = { ".mjs": "text/javascript", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const server = createServer((request, response) => {
+    const file = files[request.url];
+    if (request.url === "/") {
+      response.writeHead(200, { "content-type": "text/html" }).end("<!doctype html><title>bench</title>");
+    } else if (file) {
+      response.writeHead(200, { "content-type": types[extname(file)] }).end(readFileSync(file));
+    } else {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
+}
+
+const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
+
+async function main() {
+  const dir = mkdtempSync(join(tmpdir(), "quarnel-bench-"));
+  const file = join(dir, "loop.txt");
+  const text = program(iterations);
+  writeFileSync(file, text);
+  const lines = iterations * LINES_PER_ITERATION;
+
+  const { default: createQuarnelCore } = await import(join(wasmDir, "quarnel32-core.mjs"));
+  const { QuarnelCore } = await import(join(root, "web/core/dist/quarnel-core.js"));
+  const core = await QuarnelCore.create(createQuarnelCore, {
+    wasmBinary: readFileSync(join(wasmDir, "quarnel32-core.wasm")),
+  });
+
+  const { chromium: browserType } = await import("playwright-core");
+  const server = await serve();
+  const browser = await browserType.launch({ executablePath: chromium, headless: true });
+  const page = await browser.newPage();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable", { timeDomain: "threadTicks" });
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.evaluate(`(async () => {
+    const { default: factory } = await import("/quarnel32-core.mjs");
+    const { QuarnelCore } = await import("/quarnel-core.js");
+    window.core = await QuarnelCore.create(factory);
+    window.coreRun = ${coreRun.toString()};
+    window.slice = ${slice.toString()};
+    window.startEndless = ${startEndless.toString()};
+  })()`);
+
+  const times = { cli: [], node: [], nodeNoHistory: [], chromium: [], chromiumNoHistory: [],
+                  chromiumNewest: [] };
+  for (let round = 0; round < rounds; round++) {
+    times.cli.push(cliRun(file));
+    times.node.push(await nodeTimed(() => coreRun(core, text, true)));
+    times.nodeNoHistory.push(await nodeTimed(() => coreRun(core, text, false)));
+    times.chromium.push(await pageTimed(cdp, () =>
+      page.evaluate(([t]) => window.coreRun(window.core, t, true), [text])));
+    times.chromiumNoHistory.push(await pageTimed(cdp, () =>
+      page.evaluate(([t]) => window.coreRun(window.core, t, false), [text])));
+    times.chromiumNewest.push(await pageTimed(cdp, () =>
+      page.evaluate(([t]) => window.coreRun(window.core, t, true, 100000), [text])));
+  }
+
+  // 300 slices each, after 30 that learn the speed.
+  const nodeSlices = [], pageSlices = [];
+  startEndless(core, endless);
+  await page.evaluate(([t]) => window.startEndless(window.core, t), [endless]);
+  for (let i = 0; i < 330; i++) {
+    const inNode = await nodeTimed(() => slice(core));
+    const inPage = await pageTimed(cdp, () => page.evaluate(() => window.slice(window.core)));
+    if (i >= 30) {
+      nodeSlices.push(inNode);
+      pageSlices.push(inPage);
+    }
+  }
+  await browser.close();
+  server.close();
+
+  const cli = { cpu: median(times.cli.map((t) => t.cpu)), wall: median(times.cli.map((t) => t.wall)) };
+  console.log(`Traced counting loop, ${lines.toLocaleString("en")} lines, median of ${rounds} rounds` +
+              " (CPU time; the clock in brackets):");
+  const row = (name, runs) => {
+    const cpu = median(runs.map((t) => t.cpu));
+    const wall = median(runs.map((t) => t.wall));
+    console.log(`  ${name.padEnd(41)} ${cpu.toFixed(0).padStart(5)} ms ${(lines / cpu / 1000).toFixed(1).padStart(5)} M lines/s` +
+                `  ratio ${(cli.cpu / cpu).toFixed(2)}   (${wall.toFixed(0)} ms, ratio ${(cli.wall / wall).toFixed(2)})`);
+  };
+  row("quarnel32-cli run > /dev/null", times.cli);
+  row("WebAssembly in Node, step history on", times.node);
+  row("WebAssembly in Node, no step history", times.nodeNoHistory);
+  row("WebAssembly in Chromium, step history on", times.chromium);
+  row("WebAssembly in Chromium, no step history", times.chromiumNoHistory);
+  row("Chromium, history, newest 100,000 lines", times.chromiumNewest);
+  const slices = (name, runs) => {
+    const figures = (key) => {
+      const sorted = runs.map((t) => t[key]).sort((a, b) => a - b);
+      const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))].toFixed(1);
+      return `median ${at(0.5)}, 99th percentile ${at(0.99)}, longest ${at(1)} ms`;
+    };
+    console.log(`  ${name.padEnd(9)} CPU ${figures("cpu")}; clock ${figures("wall")}`);
+  };
+  console.log("runFor(8) and the console text taken, endless traced loop, 300 slices:");
+  slices("Node", nodeSlices);
+  slices("Chromium", pageSlices);
+  const wasm = readFileSync(join(wasmDir, "quarnel32-core.wasm"));
+  const glue = readFileSync(join(wasmDir, "quarnel32-core.mjs"));
+  const wrapper = readFileSync(join(root, "web/core/dist/quarnel-core.js"));
+  const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+  console.log(`Size: .wasm ${kb(wasm.length)} + glue ${kb(glue.length)} = ${kb(wasm.length + glue.length)}` +
+              ` (gzip ${kb(gzipSync(wasm).length + gzipSync(glue).length)}); wrapper ${kb(wrapper.length)}`);
+}
+
+await main();
