@@ -27,22 +27,10 @@ function cellWindow(): CellWindow {
   return { first: view.first, values: core.cells(view.first, view.count) };
 }
 
-// The text of the newest `limit` lines: the console shows no more, and a
-// slice of a tight loop can write several times as many.
-function newestLines(text: string, limit: number): string {
-  let at = text.length - 1; // the last line's "\n"
-  for (let count = 0; count < limit; ++count) {
-    at = text.lastIndexOf("\n", at - 1);
-    if (at < 0) {
-      return text;
-    }
-  }
-  return text.slice(at + 1);
-}
-
 function update(cause: Extract<Report, { kind: "update" }>["cause"], state: RunState,
                 extra: Partial<Extract<Report, { kind: "update" }>> = {}): void {
-  const console = newestLines(core.takeConsoleText(), consoleLineLimit);
+  // A slice of a tight loop can write several times what the console shows.
+  const console = core.takeConsoleNewest(consoleLineLimit).text;
   post({ kind: "update", cause, state, console, cells: cellWindow(), ...extra });
   awaitingPage = state.status === "running";
 }
@@ -104,7 +92,8 @@ function handle(command: Command): void {
     return;
   case "view":
     view = { first: command.first, count: command.count };
-    post({ kind: "update", cause: "view", state: core.state(), console: core.takeConsoleText(),
+    post({ kind: "update", cause: "view", state: core.state(),
+           console: core.takeConsoleNewest(consoleLineLimit).text,
            cells: cellWindow() });
     return;
   }
