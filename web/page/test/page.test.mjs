@@ -248,6 +248,12 @@ describe("run control", () => {
     assert.match(await page.evaluate(() => window.quarnelPage.editor.state.doc.toString()),
                  /; still$/);
 
+    // A tight loop writes a trace line per command, far more than a page
+    // draws: the run waits for the page, and the page neither stalls nor dies.
+    await page.waitForFunction(() =>
+      Number(document.querySelector("#steps").textContent.slice(10)) > 300000);
+    assert.equal(await runState(page), "running");
+
     await page.keyboard.press("Control+F7");
     await waitForRunState(page, "stepPaused");
     assert.deepEqual(await enabledButtons(page), ["step", "abort", "continue"]);
