@@ -190,7 +190,14 @@ worker.onmessage = (event: MessageEvent<Report>) => {
     values.show(report.state, report.cells, !refused);
     element("steps").textContent = `Schritte: ${report.state.steps}`;
     if (report.state.status === "running") {
-      send({ kind: "taken" });
+      // The next slice once this one is drawn: the run goes at the pace the
+      // page can show, and a click waits for one frame at most. A hidden
+      // page draws no frames, so there the run just goes on.
+      if (document.hidden) {
+        setTimeout(() => send({ kind: "taken" }));
+      } else {
+        requestAnimationFrame(() => send({ kind: "taken" }));
+      }
     }
     return;
   }
