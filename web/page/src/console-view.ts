@@ -9,9 +9,28 @@ export const numberPrompt = "Bitte geben Sie eine Zahl ein: ";
 const blockLines = 1000;
 const pendingLimit = 8 * 1024 * 1024;
 
+// A block's text holds its lines, each followed by "\n".
 interface Block {
   element: HTMLElement;
-  lines: string[];
+  text: string;
+  count: number;
+}
+
+// Where the text after `lines` lines begins (each line ends in "\n").
+function afterLines(text: string, from: number, lines: number): number {
+  let at = from;
+  for (let i = 0; i < lines && at < text.length; ++i) {
+    at = text.indexOf("\n", at) + 1;
+  }
+  return at;
+}
+
+function countLines(text: string): number {
+  let count = 0;
+  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) {
+    ++count;
+  }
+  return count;
 }
 
 // What the number input accepts: digits anywhere, "-" only in front.
@@ -53,7 +72,7 @@ export class ConsoleView {
   /** The console's lines as the core wrote them (the prompt waiting excluded). */
   lines(): string[] {
     this.flush();
-    return this.blocks.flatMap((block) => block.lines);
+    return this.blocks.flatMap((block) => block.text.split("\n").slice(0, -1));
   }
 
   /** Shows the prompt with a number field; `answer` gets the typed text on Enter. */
@@ -113,26 +132,36 @@ export class ConsoleView {
     if (this.pending === "") {
       return;
     }
-    const incoming = this.pending.split("\n");
-    incoming.pop(); // every line ends in "\n"
+    let text = this.pending;
     this.pending = "";
+    let fresh = countLines(text);
     // More than the console holds: only the newest lines are drawn at all.
-    const fresh = incoming.length > consoleLineLimit
-      ? incoming.slice(incoming.length - consoleLineLimit) : incoming;
+    if (fresh >= consoleLineLimit) {
+      text = text.slice(afterLines(text, 0, fresh - consoleLineLimit));
+      fresh = consoleLineLimit;
+      for (const block of this.blocks.splice(0)) {
+        block.element.remove();
+      }
+      this.lineCount = 0;
+    }
     let at = 0;
-    while (at < fresh.length) {
+    while (at < text.length) {
       let block = this.blocks[this.blocks.length - 1];
-      if (!block || block.lines.length >= blockLines) {
-        block = { element: document.createElement("div"), lines: [] };
+      if (!block || block.count >= blockLines) {
+        block = { element: document.createElement("div"), text: "", count: 0 };
         block.element.className = "block";
         this.host.insertBefore(block.element, this.input);
         this.blocks.push(block);
       }
-      const taken = fresh.slice(at, at + blockLines - block.lines.length);
-      at += taken.length;
-      block.lines.push(...taken);
-      block.element.append(taken.join("\n") + "\n");
-      this.lineCount += taken.length;
+      const taken = Math.min(blockLines - block.count, fresh);
+      const end = afterLines(text, at, taken);
+      const part = text.slice(at, end);
+      block.text += part;
+      block.count += taken;
+      block.element.append(part);
+      this.lineCount += taken;
+      fresh -= taken;
+      at = end;
     }
     this.trim();
     this.scrollToEnd();
@@ -142,13 +171,14 @@ export class ConsoleView {
     while (this.lineCount > consoleLineLimit) {
       const first = this.blocks[0];
       const excess = this.lineCount - consoleLineLimit;
-      if (first.lines.length <= excess) {
+      if (first.count <= excess) {
         first.element.remove();
         this.blocks.shift();
-        this.lineCount -= first.lines.length;
+        this.lineCount -= first.count;
       } else {
-        first.lines.splice(0, excess);
-        first.element.textContent = first.lines.join("\n") + "\n";
+        first.text = first.text.slice(afterLines(first.text, 0, excess));
+        first.count -= excess;
+        first.element.textContent = first.text;
         this.lineCount -= excess;
       }
     }

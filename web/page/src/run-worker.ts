@@ -14,9 +14,13 @@ const sliceMilliseconds = 8;
 let core: QuarnelCore;
 let view = { first: 0, count: 64 };
 let pumping = false;
-// A run's next slice waits until the page has taken the last one's update,
-// so a fast run never queues more text than the page can draw.
+// A run's updates wait until the page has taken the last one, so a fast
+// run never queues more text than the page can draw. Meanwhile the run goes
+// on, a few slices at most, and their updates are folded into the next.
 let awaitingPage = false;
+const slicesAhead = 3;
+let ahead = 0;
+let heldChanges: Array<[number, number]> = [];
 
 function post(report: Report): void {
   const transfer = "cells" in report ? [report.cells.values.buffer] : [];
@@ -31,24 +35,37 @@ function update(cause: Extract<Report, { kind: "update" }>["cause"], state: RunS
                 extra: Partial<Extract<Report, { kind: "update" }>> = {}): void {
   // A slice of a tight loop can write several times what the console shows.
   const console = core.takeConsoleNewest(consoleLineLimit).text;
-  post({ kind: "update", cause, state, console, cells: cellWindow(), ...extra });
+  const changed = heldChanges.length > 0 ? [...heldChanges, ...state.changed] : state.changed;
+  heldChanges = [];
+  ahead = 0;
+  post({ kind: "update", cause, state: { ...state, changed }, console, cells: cellWindow(),
+         ...extra });
   awaitingPage = state.status === "running";
+  if (awaitingPage) {
+    schedulePump();
+  }
 }
 
 // A message channel yields to the worker's queue without the clamping of
-// nested timers.
+// nested timers, so the page's commands come in between two slices.
 const channel = new MessageChannel();
 channel.port1.onmessage = () => {
   pumping = false;
-  const state = core.state();
-  if (state.status !== "running") {
+  if (core.state().status !== "running") {
     return;
   }
-  update("slice", core.runFor(sliceMilliseconds));
+  const state = core.runFor(sliceMilliseconds);
+  if (awaitingPage && state.status === "running") {
+    heldChanges.push(...state.changed);
+    ahead += 1;
+    schedulePump();
+    return;
+  }
+  update("slice", state);
 };
 
 function schedulePump(): void {
-  if (!pumping && !awaitingPage) {
+  if (!pumping && ahead < slicesAhead) {
     pumping = true;
     channel.port2.postMessage(null);
   }
@@ -88,7 +105,11 @@ function handle(command: Command): void {
     return;
   case "taken":
     awaitingPage = false;
-    schedulePump();
+    if (ahead > 0) {
+      update("slice", core.state());
+    } else {
+      schedulePump();
+    }
     return;
   case "view":
     view = { first: command.first, count: command.count };
