@@ -15,7 +15,8 @@ import { mkdtempSync, readdirSync, readFileSync, statSync, writeFileSync } from 
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { cli, launchBrowser, serveSite, siteDir } from "../test/support.mjs";
+import { cli, launchBrowser, openSitePage, serveSite, setProgram, siteDir }
+  from "../test/support.mjs";
 
 const iterations = Number(process.argv[2] ?? 250000);
 const rounds = 5;
@@ -36,22 +37,7 @@ function files(dir) {
 const site = await serveSite();
 const browser = await launchBrowser();
 
-async function openPage() {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const begin = performance.now();
-  await page.goto(site.url);
-  await page.waitForSelector("body[data-ready=true]");
-  page.loadMilliseconds = performance.now() - begin;
-  return page;
-}
-
-async function setProgram(page, text) {
-  await page.evaluate((program) => {
-    const editor = window.quarnelPage.editor;
-    editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: program } });
-  }, text);
-}
+const openPage = () => openSitePage(browser, site.url);
 
 // Clicks a button and waits, inside the page, until the run's state shows.
 function answered(page, action, state) {

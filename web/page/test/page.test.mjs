@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { AxeBuilder } from "@axe-core/playwright";
-import { cli, launchBrowser, root, serveSite } from "./support.mjs";
+import { cli, launchBrowser, openSitePage, root, serveSite, setProgram } from "./support.mjs";
 
 let site;
 let browser;
@@ -26,25 +26,7 @@ after(async () => {
   site?.close();
 });
 
-async function openPage() {
-  // A context of its own, as axe wants, and no state shared between tests.
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(site.url);
-  await page.waitForSelector("body[data-ready=true]");
-  page.errors = errors;
-  return page;
-}
-
-// Pastes the whole text at once: typing key by key is slow for long programs.
-async function setProgram(page, text) {
-  await page.evaluate((program) => {
-    const editor = window.quarnelPage.editor;
-    editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: program } });
-  }, text);
-}
+const openPage = () => openSitePage(browser, site.url);
 
 const consoleLines = (page) => page.evaluate(() => window.quarnelPage.consoleLines());
 const runState = (page) => page.evaluate(() => document.body.dataset.runState);

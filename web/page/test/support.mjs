@@ -57,3 +57,27 @@ export async function launchBrowser() {
   });
   return browser;
 }
+
+// A page in a context of its own (as axe wants; no state shared between
+// pages), loaded until the core is ready: `errors` gathers the page's
+// uncaught errors, `loadMilliseconds` tells how long the load took.
+export async function openSitePage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const begin = performance.now();
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=true]");
+  page.loadMilliseconds = performance.now() - begin;
+  page.errors = errors;
+  return page;
+}
+
+// Puts the whole text in at once: typing key by key is slow for long programs.
+export async function setProgram(page, text) {
+  await page.evaluate((program) => {
+    const editor = window.quarnelPage.editor;
+    editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: program } });
+  }, text);
+}
