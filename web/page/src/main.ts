@@ -152,6 +152,8 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   }
   setRunState(next);
   showExecutingLine(editor, next === "stepPaused" ? state.next : null);
+  // The marked line is not seen by a screen reader: it hears where the run stands.
+  element("announce").textContent = next === "stepPaused" ? `Angehalten vor Zeile ${state.next}` : "";
   if (state.status === "needsNumber") {
     consoleView.ask((typed) => send({ kind: "answer", typed }));
   } else {

@@ -179,6 +179,7 @@ describe("run control", () => {
     assert.deepEqual(await enabledButtons(page), ["step", "abort", "continue"]);
     assert.deepEqual(await consoleLines(page), ["0: data 5\t<AC> = 5"]);
     assert.equal(await page.locator(".cm-executingLine").textContent(), "stor 3");
+    assert.equal(await page.textContent("#announce"), "Angehalten vor Zeile 1");
     assert.equal(await page.textContent("#steps"), "Schritte: 1");
     const accumulator = page.locator("#values .row", { hasText: "Akkumulator (EAX)" });
     assert.equal(await accumulator.locator("[role=cell]").textContent(), "5");
