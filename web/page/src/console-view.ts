@@ -114,6 +114,11 @@ export class ConsoleView {
     field.focus();
   }
 
+  /** Whether the prompt waits for a number. */
+  asking(): boolean {
+    return this.input !== null;
+  }
+
   /** Takes the waiting prompt away (the run went on or was aborted). */
   cancelQuestion(): void {
     this.input?.remove();

@@ -154,8 +154,11 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   showExecutingLine(editor, next === "stepPaused" ? state.next : null);
   // The marked line is not seen by a screen reader: it hears where the run stands.
   element("announce").textContent = next === "stepPaused" ? `Angehalten vor Zeile ${state.next}` : "";
+  // Anhalten during a read answers while the prompt keeps what was typed.
   if (state.status === "needsNumber") {
-    consoleView.ask((typed) => send({ kind: "answer", typed }));
+    if (!consoleView.asking()) {
+      consoleView.ask((typed) => send({ kind: "answer", typed }));
+    }
   } else {
     consoleView.cancelQuestion();
   }

@@ -290,6 +290,24 @@ describe("the number input", () => {
   });
 });
 
+describe("Anhalten at the number prompt", () => {
+  it("keeps what was typed and pauses once the number is in", async () => {
+    const page = await openPage();
+    await setProgram(page, "read 0\nend.\n");
+    await page.click("button[data-action=run]");
+    const input = page.locator("#console .prompt input");
+    await input.pressSequentially("4");
+    await page.click("button[data-action=pause]");
+    // The worker's answer to Anhalten, once the page has drawn it.
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 200)));
+    assert.equal(await input.inputValue(), "4");
+    await input.press("Enter");
+    await waitForRunState(page, "stepPaused");
+    assert.deepEqual(await consoleLines(page), ["Bitte geben Sie eine Zahl ein: 4"]);
+    await page.context().close();
+  });
+});
+
 describe("keys", () => {
   // Headless chromium never acts on keys itself, so what counts is that the
   // page claims the keys it uses.
