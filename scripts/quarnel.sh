@@ -6,6 +6,7 @@
 #   scripts/quarnel.sh fresh-root   make the package, install it into a fresh
 #                                   Debian 12 root (debootstrap) and check it there
 #   scripts/quarnel.sh fuzz [MINUTES]   fuzz each target for MINUTES (default 10)
+#   scripts/quarnel.sh web [PORT]       build the web page, serve it on localhost:PORT (8032)
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ ROOT=$(pwd)
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
           tango-icon-theme libqt6svg6 python3 qt6-translations-l10n clang libclang-rt-14-dev
-          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool emscripten)
+          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool emscripten chromium)
 
 install_missing() { # extra packages...
     local missing=()
@@ -57,6 +58,11 @@ build_web_core() {
     cmake --build "$ROOT/build-wasm"
     (cd "$ROOT/web" && npm ci --no-audit --no-fund --loglevel=error &&
         npx tsc -p core/tsconfig.json)
+}
+
+# The web page (web/page/dist/), a static site over the WebAssembly core.
+build_web_page() {
+    (cd "$ROOT/web/page" && npm ci --no-audit --no-fund --loglevel=error && npm run build)
 }
 
 build_fuzz() {
@@ -122,6 +128,9 @@ test)
     # The same core as WebAssembly, against the native runner.
     build_web_core
     node --test "$ROOT"/web/core/test/*.test.mjs
+    # The page in Debian's chromium.
+    build_web_page
+    (cd "$ROOT/web/page" && npm test)
     # The core layers once more under AddressSanitizer and UBSan.
     build "$ROOT/build-sanitize" -DQUARNEL_SANITIZE=ON -DQUARNEL_BUILD_GUI=OFF \
         -DQUARNEL_BUILD_BENCH=OFF
@@ -137,6 +146,14 @@ test)
 fuzz)
     install_missing
     fuzz "${2:-10}"
+    ;;
+web)
+    install_missing
+    build_web_core
+    build_web_page
+    port=${2:-8032}
+    echo "Quarnel32 im Browser: http://localhost:$port/"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$ROOT/web/page/dist"
     ;;
 package)
     install_missing
@@ -156,7 +173,7 @@ fresh-root)
         "$ROOT/build/tests/window_looks" "$ROOT/build/fresh-root"
     ;;
 *)
-    echo "usage: $0 start|test|package|fresh-root|fuzz [MINUTES]" >&2
+    echo "usage: $0 start|test|package|fresh-root|fuzz [MINUTES]|web [PORT]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,83 @@
+// What the page's browser tests share: the built site served from a local
+// port, and Debian's chromium driven by playwright-core.
+import { createServer } from "node:http";
+import { readFileSync, statSync } from "node:fs";
+import { dirname, extname, join, normalize, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+export const pageDir = resolve(dirname(fileURLToPath(import.meta.url)), "..");
+export const root = resolve(pageDir, "../..");
+export const siteDir = process.env.QUARNEL_SITE_DIR ?? join(pageDir, "dist");
+export const cli = join(process.env.QUARNEL_BIN_DIR ?? join(root, "build/bin"), "quarnel32-cli");
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+  ".svg": "image/svg+xml",
+};
+
+// A plain static server, as a school's web server would be.
+export function serveSite() {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    let file = join(siteDir, path);
+    if (!file.startsWith(siteDir)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      if (statSync(file).isDirectory()) {
+        file = join(file, "index.html");
+      }
+      const body = readFileSync(file);
+      response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((done) => {
+    server.listen(0, "127.0.0.1", () => {
+      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    });
+  });
+}
+
+// Playwright gives each launch a fresh profile of its own (it refuses a
+// --user-data-dir) and adds --headless itself.
+export async function launchBrowser() {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+  return browser;
+}
+
+// A page in a context of its own (as axe wants; no state shared between
+// pages), loaded until the core is ready: `errors` gathers the page's
+// uncaught errors, `loadMilliseconds` tells how long the load took.
+export async function openSitePage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const begin = performance.now();
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready=true]");
+  page.loadMilliseconds = performance.now() - begin;
+  page.errors = errors;
+  return page;
+}
+
+// Puts the whole text in at once: typing key by key is slow for long programs.
+export async function setProgram(page, text) {
+  await page.evaluate((program) => {
+    const editor = window.quarnelPage.editor;
+    editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: program } });
+  }, text);
+}
