@@ -96,10 +96,11 @@ TEST(CliProcess, AClosedPipeWithTheDefaultSignalEndsTheRunBySigpipe) {
 TEST(CliProcess, MemoryRunningOutEndsTestWithFive) {
     TempDir dir;
     const std::string program = dir.Write("p.txt", "end.\n");
+    // Below the line limit of a file, but more cases than the memory holds.
+    const std::string longLine(100, 'x');
     std::string manyCases;
-    for (int i = 0; i < 1000000; ++i) {
-        manyCases +=
-            "[Fall: " + std::to_string(i) + "]\nAusgabe: " + std::to_string(i) + "\nAkku: 1\n";
+    for (int i = 0; i < 330000; ++i) {
+        manyCases += "[Fall: " + std::to_string(i) + "]\nAusgabe: " + longLine + "\nAkku: 1\n";
     }
     struct Case {
         const char* name;

@@ -72,6 +72,7 @@ struct Machine : TLineSink {
         In->BeforeCommand = [this](TQuarnelInterpreter& machine, const TCommand& command) {
             History.Record(machine, command, Output.size());
         };
+        In->ProcessMessages = [this](TQuarnelInterpreter& machine) { History.LineDone(machine); };
     }
     void Add(std::string_view text) override { Output.emplace_back(text); }
 

@@ -39,7 +39,7 @@ void TWebSession::MakeMachine(std::unique_ptr<TSyntax> syntax) {
     FSyntax = std::move(syntax);
     KeepHistory(FKeepHistory);
     SetStepLimit(FStepLimit);
-    FHistory.Clear();
+    FHistory.Clear(0);
     FTested.reset();
 }
 
@@ -76,7 +76,7 @@ bool TWebSession::BeginSequence() {
         return false;
     }
     FMachine->SetSource(FProgram.Lines);
-    FHistory.Clear();
+    FHistory.Clear(0);
     FLinesPassed = 0;
     FLimitReached = false;
     return true;
@@ -108,7 +108,9 @@ TRunStatus TWebSession::Step() {
     } else {
         FRefused = false;
     }
-    return FMachine->StepSlice(FConsole);
+    const TRunStatus stepped = FMachine->StepSlice(FConsole);
+    LineDone();
+    return stepped;
 }
 
 TRunStatus TWebSession::Continue() {
@@ -132,7 +134,9 @@ TRunStatus TWebSession::Abort() {
 TRunStatus TWebSession::Answer(std::string_view typedUtf8) {
     const std::string typed(typedUtf8);
     // Bytes that are not UTF-8 are taken as they are, as the runner does.
-    return FMachine->AnswerRead(Utf8ToCp1252(typed).value_or(typed), FConsole);
+    const TRunStatus answered = FMachine->AnswerRead(Utf8ToCp1252(typed).value_or(typed), FConsole);
+    LineDone();
+    return answered;
 }
 
 bool TWebSession::StepBack() {
@@ -152,23 +156,39 @@ void TWebSession::SetStopLines(const std::vector<std::int32_t>& stopLines) {
 
 void TWebSession::SetStepLimit(std::uint64_t lines) {
     FStepLimit = lines;
-    if (lines == 0) {
+    InstallLineHook();
+}
+
+// After every line: the history learns where the command left the
+// instruction pointer, and the step limit counts. No hook at all when
+// neither is wanted, so the run loop skips the call.
+void TWebSession::InstallLineHook() {
+    if (FStepLimit == 0 && !FKeepHistory) {
         FMachine->ProcessMessages = nullptr;
         return;
     }
     FMachine->ProcessMessages = [this](TQuarnelInterpreter& sender) {
-        if (++FLinesPassed >= FStepLimit) {
+        if (FKeepHistory) {
+            FHistory.LineDone(sender);
+        }
+        if (FStepLimit != 0 && ++FLinesPassed >= FStepLimit) {
             sender.AbortRequested = true;
             FLimitReached = true;
         }
     };
 }
 
+void TWebSession::LineDone() {
+    if (FKeepHistory) {
+        FHistory.LineDone(*FMachine);
+    }
+}
+
 void TWebSession::KeepHistory(bool keep) {
     FKeepHistory = keep;
-    // No hook at all without a history: the run loop then skips the call.
+    InstallLineHook();
     if (!keep) {
-        FHistory.Clear();
+        FHistory.Clear(FMachine->GetInstructionPointer());
         FMachine->BeforeCommand = nullptr;
         return;
     }

@@ -92,6 +92,9 @@ public:
     TSubmissionResult Grade(const TTestFile& tests) const;
 
 private:
+    void InstallLineHook();
+    // Tells the history that the command under way has finished its line.
+    void LineDone();
     void MakeMachine(std::unique_ptr<TSyntax> syntax);
     bool BeginSequence();
 
