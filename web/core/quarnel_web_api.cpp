@@ -370,15 +370,22 @@ const char* q32_grade(const char* bytes, int length, const char* fileName) {
         for (std::size_t i = 0; i < result.Cases.size(); ++i) {
             const TTestCase& testCase = tests.Cases[i];
             const TCaseResult& outcome = result.Cases[i];
+            // A hidden case's numbers and lines never reach the student's
+            // page: its name, result and points are all it shows.
+            const std::vector<std::string> withheld;
+            const bool shown = testCase.Visible;
             json.BeginObject()
                 .Field("name", testCase.Name)
                 .Field("passed", outcome.Passed)
-                .Field("message", outcome.Message)
+                .Field("points", std::int32_t{outcome.Passed ? testCase.Points : 0})
+                .Field("pointsPossible", std::int32_t{testCase.Points})
+                .Field("visible", shown)
+                .Field("message", shown ? outcome.Message : std::string())
                 .Field("ending", EndingName(outcome.Ending))
                 .Field("compare", CompareName(testCase.Compare))
-                .Texts("inputs", testCase.Inputs)
-                .Texts("expected", testCase.Expected)
-                .Texts("actual", outcome.Actual)
+                .Texts("inputs", shown ? testCase.Inputs : withheld)
+                .Texts("expected", shown ? testCase.Expected : withheld)
+                .Texts("actual", shown ? outcome.Actual : withheld)
                 .EndObject();
         }
         return Give(json.EndArray().EndObject());

@@ -109,7 +109,9 @@ TRunStatus TWebSession::Step() {
         FRefused = false;
     }
     const TRunStatus stepped = FMachine->StepSlice(FConsole);
-    LineDone();
+    if (stepped != TRunStatus::NeedsNumber) { // a read's line ends with its answer
+        LineDone();
+    }
     return stepped;
 }
 

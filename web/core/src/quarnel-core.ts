@@ -74,6 +74,11 @@ export type Ending = "normal" | "failure" | "stepLimit" | "outputLimit";
 export interface CaseVerdict {
   name: string;
   passed: boolean;
+  /** Points reached (the case's points when passed, else 0) and possible. */
+  points: number;
+  pointsPossible: number;
+  /** False for a hidden case: message, inputs, expected and actual lines are then empty. */
+  visible: boolean;
   /** The first difference, worded as the grader's report words it; empty when passed. */
   message: string;
   ending: Ending;

@@ -71,7 +71,8 @@ describe("test verdicts", () => {
         const expected = report.programme[i];
         assert.deepEqual(grade.messages, expected.meldungen, programFile);
         assert.deepEqual(
-          grade.cases.map((c) => ({ fall: c.name, bestanden: c.passed, ...(c.passed ? {} : { meldung: c.message }) })),
+          grade.cases.map((c) => ({ fall: c.name, bestanden: c.passed, ...(c.passed ? {} : { meldung: c.message }),
+                                    punkte: c.points, sichtbar: c.visible })),
           expected.faelle,
           `${basename(programFile)} against ${testName}`,
         );

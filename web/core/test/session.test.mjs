@@ -211,6 +211,20 @@ describe("files and the teacher's files", () => {
       (e) => e instanceof CoreError && /aufgabe\.test/.test(e.message) && /2/.test(e.message));
   });
 
+  test("a hidden case gives its name, result and points, never its numbers or lines", async () => {
+    const core = await newCore();
+    core.setProgram("read 0\nlade 0\nwrit 0\nend.");
+    const tests = "[Fall: offen]\nEingabe: 5\nAusgabe: 5\n" +
+      "[Fall: geheim]\nSichtbar: nein\nPunkte: 3\nEingabe: -777\nAusgabe: -772\n";
+    const [open, hidden] = core.grade(tests, "aufgabe.test").cases;
+    assert.deepEqual([open.visible, open.passed, open.points, open.pointsPossible, open.inputs],
+      [true, true, 1, 1, ["5"]]);
+    assert.deepEqual([hidden.visible, hidden.passed, hidden.points, hidden.pointsPossible],
+      [false, false, 0, 3]);
+    assert.ok(!JSON.stringify(hidden).includes("777") && !JSON.stringify(hidden).includes("772"),
+      JSON.stringify(hidden));
+  });
+
   test("cells are clipped to the stack", async () => {
     const core = await newCore();
     assert.deepEqual([core.cells(30, 10).length, core.cells(-5, 3).length, core.cells(40, 3).length], [2, 3, 0]);
