@@ -94,6 +94,7 @@ TEST(CliProcess, AClosedPipeWithTheDefaultSignalEndsTheRunBySigpipe) {
 // What the runner cannot do for lack of memory is a German message and exit
 // code 5, for test as for run, not an abort.
 TEST(CliProcess, MemoryRunningOutEndsTestWithFive) {
+    SKIP_WITHOUT_ADDRESS_SPACE_LIMITS();
     TempDir dir;
     const std::string program = dir.Write("p.txt", "end.\n");
     // Below the line limit of a file, but more cases than the memory holds.
@@ -138,6 +139,7 @@ TEST(CliProcess, MemoryRunningOutEndsTestWithFive) {
 // An answer line without end (a file of zero bytes given as input) is read
 // past, not kept: the run stays small and the line reads as 0.
 TEST(CliProcess, AHugeAnswerLineIsReadPastNotKept) {
+    SKIP_WITHOUT_ADDRESS_SPACE_LIMITS();
     TempDir dir;
     const std::string program = dir.Write("lies.txt", "read 0\nwrit 0\nread 1\nwrit 1\nend.\n");
     const std::string input = dir.File("eingabe");

@@ -4,14 +4,10 @@
 // small multiple of its size, and a program flooding its output is graded
 // without keeping the flood.
 
+#include "child_process.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <iterator>
@@ -21,41 +17,10 @@
 namespace quarnel {
 namespace {
 
+using test::ChildResult;
+using test::ChildSetup;
+using test::RunChild;
 using test::TempDir;
-
-struct Outcome {
-    int code = -1; // -1 after a signal
-    std::string out;
-    std::string err;
-};
-
-Outcome RunLimited(const TempDir& dir, std::vector<std::string> args, std::size_t bytes) {
-    args.insert(args.begin(), QUARNEL_BIN_DIR "/quarnel32-cli");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    const std::string out = dir.File("out.txt");
-    const std::string err = dir.File("err.txt");
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit limit{bytes, bytes};
-        setrlimit(RLIMIT_AS, &limit);
-        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    Outcome outcome;
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = TempDir::ReadAll(out);
-    outcome.err = TempDir::ReadAll(err);
-    return outcome;
-}
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
@@ -119,17 +84,18 @@ const Case kCases[] = {
 };
 
 TEST_P(MemoryBound, RunsWithinItsLimit) {
+    SKIP_WITHOUT_ADDRESS_SPACE_LIMITS();
     const Case& c = kCases[GetParam()];
-    std::vector<std::string> args = c.args;
-    for (std::string& arg : args) {
-        if (arg.find('.') != std::string::npos) {
-            arg = Dir->File(arg);
-        }
+    ChildSetup setup;
+    setup.Args = {QUARNEL_BIN_DIR "/quarnel32-cli"};
+    for (const std::string& arg : c.args) {
+        setup.Args.push_back(arg.find('.') != std::string::npos ? Dir->File(arg) : arg);
     }
-    const Outcome outcome = RunLimited(*Dir, args, c.limit);
-    EXPECT_EQ(outcome.code, c.code) << outcome.err.substr(0, 300);
-    EXPECT_NE((outcome.out + outcome.err).find(c.shown), std::string::npos)
-        << outcome.out.substr(0, 300) << outcome.err.substr(0, 300);
+    setup.AddressSpace = c.limit;
+    const ChildResult outcome = RunChild(setup);
+    EXPECT_EQ(outcome.ExitCode, c.code) << outcome.Err.substr(0, 300);
+    EXPECT_NE((outcome.Out + outcome.Err).find(c.shown), std::string::npos)
+        << outcome.Out.substr(0, 300) << outcome.Err.substr(0, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MemoryBound, testing::Range(0, static_cast<int>(std::size(kCases))),

@@ -23,6 +23,25 @@ namespace quarnel::test {
 
 enum class ChildOutput { Captured, DevFull, Closed, PipeNobodyReads };
 
+// AddressSanitizer reserves terabytes of shadow memory at start, so a child
+// built with it cannot start under an address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceLimitsWork = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSpaceLimitsWork = false;
+#else
+inline constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceLimitsWork = true;
+#endif
+
+#define SKIP_WITHOUT_ADDRESS_SPACE_LIMITS()                                                        \
+    if (!::quarnel::test::kAddressSpaceLimitsWork) {                                               \
+        GTEST_SKIP() << "an address-space limit leaves AddressSanitizer no room";                  \
+    }
+
 struct ChildSetup {
     std::vector<std::string> Args; // Args[0] is the executable's path
     ChildOutput Output = ChildOutput::Captured;
