@@ -4,23 +4,6 @@
 
 namespace quarnel {
 
-std::optional<std::string> StackSizeProblem(std::int32_t count) {
-    if (count < 0) {
-        return "Die Stack-Gr\xF6\xDF"
-               "e " +
-               std::to_string(count) + " ist ung\xFCltig: Sie darf nicht negativ sein.";
-    }
-    if (count > kStackSizeLimit) {
-        return "Die Stack-Gr\xF6\xDF"
-               "e " +
-               std::to_string(count) +
-               " ist zu gro\xDF: erlaubt sind h\xF6"
-               "chstens " +
-               std::to_string(kStackSizeLimit) + " Zellen.";
-    }
-    return std::nullopt;
-}
-
 void LoadSyntaxFile(TSyntax& syntax, const std::string& file) {
     syntax.LoadDefaults();
     if (!file.empty()) {

@@ -3,6 +3,7 @@
 // instruction set: which file, its reading, and the check of what the
 // machine cannot work with, so that all of them accept and refuse alike.
 
+#include "stack_size.h"
 #include "syntax.h"
 #include "syntax_file_location.h"
 
@@ -13,19 +14,12 @@
 
 namespace quarnel {
 
-// The most stack cells a syntax file may ask for: the window shows one row
-// per cell.
-inline constexpr std::int32_t kStackSizeLimit = 1048576;
-
 // A value in a syntax file that the machine cannot work with. The text is
 // the German reason (Windows-1252).
 class TSyntaxValueError : public std::range_error {
 public:
     using std::range_error::range_error;
 };
-
-// Why a stack of `count` cells cannot be made, or nothing when it can.
-std::optional<std::string> StackSizeProblem(std::int32_t count);
 
 // Reads `file` into syntax, or sets the built-in defaults when file is empty,
 // then checks the values. Throws TFileError when the file cannot be read

@@ -6,23 +6,9 @@
 
 namespace quarnel {
 
-std::string StackSizeError(std::int32_t count) {
-    if (count < 0) {
-        return "Die Stack-Gr\xF6\xDF"
-               "e " +
-               std::to_string(count) + " ist ung\xFCltig: Sie darf nicht negativ sein.";
-    }
-    return "Die Stack-Gr\xF6\xDF"
-           "e " +
-           std::to_string(count) +
-           " ist zu gro\xDF: erlaubt sind h\xF6"
-           "chstens " +
-           std::to_string(kMaxStackSize) + " Zellen.";
-}
-
 TQuarnelStack::TQuarnelStack(std::int32_t count) {
-    if (count < 0 || count > kMaxStackSize) {
-        throw TStackSizeError(StackSizeError(count));
+    if (auto problem = StackSizeProblem(count)) {
+        throw TStackSizeError(*problem);
     }
     Items.assign(static_cast<std::size_t>(count), 0);
 }

@@ -2,6 +2,8 @@
 // The machine's data cells: addressed memory and a push/pop stack at once,
 // with cell 0 as the top of stack and no depth counter.
 
+#include "stack_size.h"
+
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -9,9 +11,6 @@
 #include <vector>
 
 namespace quarnel {
-
-// More cells than this are refused: the window shows one row per cell.
-inline constexpr std::int32_t kMaxStackSize = 1048576;
 
 // A cell index that does not exist, or a push or pop on a stack without
 // cells. The text is the German line the interpreter shows.
@@ -91,7 +90,5 @@ private:
     std::size_t Start = 0;
     TCellLog* Log = nullptr;
 };
-
-std::string StackSizeError(std::int32_t count);
 
 } // namespace quarnel

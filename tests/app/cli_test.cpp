@@ -160,14 +160,6 @@ TEST(Cli, EveryCommandRefusesAStackSizeTheMachineCannotHave) {
     EXPECT_EQ(Cli({"test", "--syntax", largest, tests, program}).code, kOk);
 }
 
-// The loader's check and the machine's stack must not drift apart.
-TEST(Cli, TheLoaderRefusesWhatTheStackRefuses) {
-    static_assert(kStackSizeLimit == kMaxStackSize);
-    for (std::int32_t count : {-4, kMaxStackSize + 1, INT32_MAX}) {
-        EXPECT_EQ(StackSizeProblem(count), StackSizeError(count)) << count;
-    }
-}
-
 // A line too long for a number reads as 0, as a line that is no number does,
 // even when it would make one; only its beginning is kept and shown.
 TEST(Cli, AnAnswerLineTooLongForANumberReadsAsZero) {
