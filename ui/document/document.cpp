@@ -189,13 +189,13 @@ bool TDocument::Write(const QString& path) {
         const QString before = text.left(bad);
         const qsizetype line = before.count(QLatin1Char('\n'));
         const qsizetype column = bad - (before.lastIndexOf(QLatin1Char('\n')) + 1);
-        TErrorBox::Show(FWindow,
-                        QStringLiteral("Die Datei \"%1\" wurde nicht gespeichert: Das Zeichen "
-                                       "\"%2\" in Zeile %3, Spalte %4 gibt es in Windows-1252 "
-                                       "nicht.")
-                            .arg(path, text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1))
-                            .arg(line)
-                            .arg(column));
+        TErrorBox::Show(
+            FWindow, QStringLiteral("Die Datei \u201E%1\u201C wurde nicht gespeichert: Das Zeichen "
+                                    "\u201E%2\u201C in Zeile %3, Spalte %4 gibt es in "
+                                    "Windows-1252 nicht.")
+                         .arg(path, text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1))
+                         .arg(line)
+                         .arg(column));
         return false;
     }
     const std::string& data = *bytes;
@@ -211,12 +211,19 @@ bool TDocument::Write(const QString& path) {
         file.commit()) {
         return true;
     }
-    // For a write-protected file Qt's own text names the file a second time;
-    // the message wants the system's reason.
+    // Qt's own texts are English, and for a write-protected file name the
+    // file a second time: where the cause is plain from the file system, the
+    // message gives the system's reason in German.
     const QFileInfo existing(path);
-    const QString reason = existing.exists() && !existing.isDir() && !existing.isWritable()
-                               ? FromCp1252(SystemReason(EACCES))
-                               : file.errorString();
+    int cause = 0;
+    if (existing.isDir()) {
+        cause = EISDIR;
+    } else if (existing.exists() && !existing.isWritable()) {
+        cause = EACCES;
+    } else if (!existing.exists() && !QFileInfo(existing.absolutePath()).isDir()) {
+        cause = ENOENT;
+    }
+    const QString reason = cause != 0 ? FromCp1252(SystemReason(cause)) : file.errorString();
     TErrorBox::Show(
         FWindow, ErrorText(TFileError(QFile::encodeName(path).toStdString(), true, {})) + reason);
     return false;

@@ -122,10 +122,11 @@ void TRecentFiles::Fill() {
 void TRecentFiles::Choose(const QString& path) {
     if (!QFileInfo::exists(path)) {
         Remove(path);
-        TErrorBox::Show(FMenu->window(),
-                        QStringLiteral("Die Datei \"%1\" gibt es nicht mehr. Sie wird aus der "
-                                       "Liste der zuletzt ge\u00F6ffneten Dateien entfernt.")
-                            .arg(QDir::toNativeSeparators(path)));
+        TErrorBox::Show(
+            FMenu->window(),
+            QStringLiteral("Die Datei \u201E%1\u201C gibt es nicht mehr. Sie wird aus der "
+                           "Liste der zuletzt ge\u00F6ffneten Dateien entfernt.")
+                .arg(QDir::toNativeSeparators(path)));
         return;
     }
     FDocument.OpenFile(path);

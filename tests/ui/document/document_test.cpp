@@ -147,7 +147,9 @@ TEST_F(Documents, FailedOpenAndSaveTellWhyAndKeepTheState) {
     SavePaths = {Path("ordner.txt")};
     Trigger("SaveAs");
     ASSERT_EQ(Errors.size(), 2);
-    EXPECT_TRUE(Errors[1].contains(QStringLiteral("kann nicht geschrieben werden")));
+    EXPECT_TRUE(
+        Errors[1].endsWith(QStringLiteral("kann nicht geschrieben werden: Das ist ein Ordner.")))
+        << Errors[1].toStdString();
     EXPECT_TRUE(Modified());
     EXPECT_EQ(Window->Document().FileName(), QStringLiteral("unbenannt"));
 
@@ -156,7 +158,7 @@ TEST_F(Documents, FailedOpenAndSaveTellWhyAndKeepTheState) {
     SavePaths = {Path("omega.txt")};
     Trigger("SaveAs");
     ASSERT_EQ(Errors.size(), 3);
-    EXPECT_TRUE(Errors[2].contains(QStringLiteral("\"\u03A9\" in Zeile 1, Spalte 6")))
+    EXPECT_TRUE(Errors[2].contains(QStringLiteral("\u201E\u03A9\u201C in Zeile 1, Spalte 6")))
         << Errors[2].toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path("omega.txt")));
 }

@@ -110,7 +110,8 @@ TEST_F(Opening, RecentFilesKeepTheNewestEightAndDropVanishedOnes) {
     QFile::remove(Path("p9.txt"));
     Recent()->actions()[1]->trigger();
     ASSERT_FALSE(Errors.isEmpty());
-    EXPECT_TRUE(Errors.last().contains(QStringLiteral("p9.txt")));
+    EXPECT_TRUE(Errors.last().contains(QStringLiteral("p9.txt\u201C gibt es nicht mehr.")))
+        << Errors.last().toStdString();
     EXPECT_EQ(Window->Document().FileName(), Path("p3.txt"));
     EXPECT_EQ(RecentEntries().size(), TRecentFiles::kMaxFiles - 1);
 
