@@ -201,7 +201,9 @@ export class QuarnelCore {
       const state = this.runSlice(this.linesPerMillisecond);
       changed.push(...state.changed);
       const now = performance.now();
-      if (state.status !== "running" || now - begin >= milliseconds) {
+      // A slice that would end past the deadline is not begun: the next one
+      // takes about as long as this one did.
+      if (state.status !== "running" || now - begin + (now - before) > milliseconds) {
         return { ...state, changed };
       }
       // Only a slice that used its whole budget tells the speed.
