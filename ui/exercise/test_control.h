@@ -5,12 +5,11 @@
 // exercise that names its own mnemonic set puts it in effect while its
 // program is open.
 
+#include "syntax.h"
 #include "test_file.h"
 
 #include <QObject>
 #include <QString>
-
-#include "syntax.h"
 
 #include <functional>
 #include <optional>
@@ -45,8 +44,9 @@ public:
 
     // Another program in the editor (empty: New, or none opened): the
     // window's own mnemonic set again, then the task and the set of the
-    // program's exercise, quietly (a fault in its test file shows when
-    // testing). A step sequence keeps its set until it ends.
+    // program's exercise, without bringing the Tests page to the front (a
+    // fault in its test file shows when testing, an unusable set on the
+    // page). A step sequence keeps its set until it ends.
     void FollowProgram(const QString& program);
 
 signals:
