@@ -8,7 +8,10 @@
 #include "file_io.h"
 #include "run/run_control.h"
 #include "submission.h"
+#include "syntax_loader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -33,6 +36,25 @@ TTestControl::TTestControl(TSyntax& syntax, TDocument& document, TCodeEditor* ed
     : QObject(window), FSyntax(syntax), FDocument(document), FEditor(editor), FRun(run),
       FPage(page), FShowPage(std::move(showPage)), FWindow(window) {
     connect(page, &TTestPage::replayRequested, this, &TTestControl::Replay);
+    // The interpreter reads the mnemonics while it runs.
+    connect(&run, &TRunControl::stateChanged, this, [this](TRunState state) {
+        if (!InProgress(state) && FPendingProgram) {
+            const QString program = *FPendingProgram;
+            FPendingProgram.reset();
+            FollowProgram(program);
+        }
+    });
+}
+
+void TTestControl::FollowProgram(const QString& program) {
+    if (InProgress(FRun.State())) {
+        FPendingProgram = program;
+        return;
+    }
+    LeaveExercise();
+    if (!program.isEmpty()) {
+        EnterExercise(program);
+    }
 }
 
 QString TTestControl::TestFileFor(const QString& program) {
@@ -47,6 +69,59 @@ QString TTestControl::TestFileFor(const QString& program) {
     }
     const QString chosen = TWorkbenchSettings().TestFile(program);
     return !chosen.isEmpty() && QFileInfo::exists(chosen) ? chosen : QString();
+}
+
+std::optional<QString> TTestControl::UseExerciseSyntax(const QString& testFile,
+                                                       const TTestFile& tests) {
+    if (tests.SyntaxFile.empty()) {
+        LeaveExercise();
+        return std::nullopt;
+    }
+    // Beside the test file, as the command-line runner finds it.
+    const QString file = QFileInfo(testFile).dir().filePath(FromCp1252(tests.SyntaxFile));
+    TSyntax loaded;
+    try {
+        LoadSyntax(loaded, QFile::encodeName(file).toStdString(), TSyntaxSearchPlaces{});
+    } catch (const std::exception& e) {
+        return QString::fromUtf8("Der Befehlssatz der Aufgabe ist nicht verwendbar: %1\n\n"
+                                 "Es gilt weiter der bisherige Befehlssatz.")
+            .arg(ErrorText(e));
+    }
+    if (!FOwnSyntax) {
+        FOwnSyntax = FSyntax;
+    }
+    FSyntax = loaded;
+    emit syntaxChanged(file);
+    return std::nullopt;
+}
+
+void TTestControl::LeaveExercise() {
+    if (!FOwnSyntax) {
+        return;
+    }
+    FSyntax = *FOwnSyntax;
+    FOwnSyntax.reset();
+    emit syntaxChanged({});
+}
+
+void TTestControl::EnterExercise(const QString& program) {
+    const QString path = TestFileFor(program);
+    if (path.isEmpty()) {
+        return;
+    }
+    TTestFile tests;
+    try {
+        tests = ReadTestFile(path.toStdString());
+    } catch (const std::exception&) {
+        return; // Testen tells what is wrong with it
+    }
+    if (const std::optional<QString> problem = UseExerciseSyntax(path, tests)) {
+        FPage->ShowMessage(*problem);
+        return;
+    }
+    if (!tests.Task.empty()) {
+        FPage->ShowTask(tests);
+    }
 }
 
 QString TTestControl::ChooseAndRemember(const QString& program) {
@@ -79,6 +154,12 @@ void TTestControl::Test() {
         // and nothing runs.
         FTests = {};
         FPage->ShowMessage(FromCp1252(e.what()));
+        FShowPage();
+        return;
+    }
+    if (const std::optional<QString> problem = UseExerciseSyntax(path, FTests)) {
+        FTests = {};
+        FPage->ShowMessage(*problem);
         FShowPage();
         return;
     }

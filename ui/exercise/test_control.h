@@ -1,8 +1,11 @@
 #pragma once
 // The Testen command: finds the test file that belongs to the open program,
 // grades the editor's text against it after the syntax test, shows the
-// results on the Tests page, and replays a failed case in the window.
+// results on the Tests page, and replays a failed case in the window. An
+// exercise that names its own mnemonic set puts it in effect while its
+// program is open.
 
+#include "syntax.h"
 #include "test_file.h"
 
 #include <QObject>
@@ -39,7 +42,25 @@ public:
     // the one chosen for it before, else nothing.
     static QString TestFileFor(const QString& program);
 
+    // Another program in the editor (empty: New, or none opened): the
+    // window's own mnemonic set again, then the task and the set of the
+    // program's exercise, without bringing the Tests page to the front (a
+    // fault in its test file shows when testing, an unusable set on the
+    // page). A step sequence keeps its set until it ends.
+    void FollowProgram(const QString& program);
+
+signals:
+    // Another mnemonic set is in effect: the exercise's file, or empty for
+    // the window's own.
+    void syntaxChanged(const QString& exerciseFile);
+
 private:
+    void EnterExercise(const QString& program);
+    void LeaveExercise();
+    // Puts the mnemonic set the test file names in effect (or the window's
+    // own when it names none); the German reason when the named one cannot
+    // be used, and then the set in effect stays.
+    std::optional<QString> UseExerciseSyntax(const QString& testFile, const TTestFile& tests);
     // Asks for a test file and remembers it for the program.
     QString ChooseAndRemember(const QString& program);
 
@@ -51,6 +72,10 @@ private:
     std::function<void()> FShowPage;
     QWidget* FWindow;
     TTestFile FTests; // of the last Test, for a replay
+    // The window's own set while an exercise's is in effect.
+    std::optional<TSyntax> FOwnSyntax;
+    // The program to follow once the run in progress is over.
+    std::optional<QString> FPendingProgram;
 };
 
 } // namespace quarnel

@@ -87,12 +87,7 @@ void TTestPage::ShowResults(const QString& testFile, const TTestFile& tests,
                             const TSubmissionResult& result) {
     FTests = tests;
     FResult = result;
-    QStringList task;
-    for (const std::string& line : tests.Task) {
-        task << FromCp1252(line);
-    }
-    FTask->setText(task.join(QLatin1Char('\n')));
-    FTask->setVisible(!task.isEmpty());
+    SetTask(tests);
     FSummary->setText(QString::fromUtf8("%1: %2 von %3 Fällen bestanden. Doppelklick auf einen "
                                         "nicht bestandenen Fall führt ihn im Fenster aus.")
                           .arg(testFile)
@@ -120,6 +115,20 @@ void TTestPage::ShowResults(const QString& testFile, const TTestFile& tests,
     // The first failure is what the student wants to see.
     FCases->setCurrentCell(firstFailed >= 0 ? firstFailed : 0, 1);
     ShowCase(FCases->currentRow());
+}
+
+void TTestPage::SetTask(const TTestFile& tests) {
+    QStringList task;
+    for (const std::string& line : tests.Task) {
+        task << FromCp1252(line);
+    }
+    FTask->setText(task.join(QLatin1Char('\n')));
+    FTask->setVisible(!task.isEmpty());
+}
+
+void TTestPage::ShowTask(const TTestFile& tests) {
+    ShowMessage({});
+    SetTask(tests);
 }
 
 void TTestPage::ShowMessage(const QString& message) {

@@ -24,6 +24,8 @@ public:
     // A test file that could not be read, or a program that failed its
     // syntax test: the message instead of any rows.
     void ShowMessage(const QString& message);
+    // The task of an exercise just opened, before any test: no rows yet.
+    void ShowTask(const TTestFile& tests);
 
     QTableWidget* Cases() const { return FCases; }
     QTableWidget* Comparison() const { return FComparison; }
@@ -38,6 +40,7 @@ signals:
 
 private:
     void ShowCase(int row);
+    void SetTask(const TTestFile& tests);
 
     QLabel* FTask;
     QLabel* FSummary;

@@ -3,8 +3,8 @@
 #include "about/about_dialog.h"
 #include "common/dropped_file.h"
 #include "common/error_box.h"
-#include "common/workbench_settings.h"
 #include "common/qt_text.h"
+#include "common/workbench_settings.h"
 #include "console/console.h"
 #include "document/document.h"
 #include "document/recent_files.h"
@@ -21,10 +21,11 @@
 #include "values/value_view.h"
 #include "window/edit_actions.h"
 #include "window/page_layout.h"
-#include "window/status_panels.h"
 #include "window/presentation.h"
+#include "window/status_panels.h"
 #include "window/zoom.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,11 +33,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QActionGroup>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -246,6 +247,7 @@ void TMainWindow::LoadSyntax(const QString& syntaxFile) {
         TErrorBox::Show(this, ErrorText(e) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
                                                   "Befehlssatz weiter."));
     }
+    FOwnSyntaxNote = FStatus->SyntaxSource()->text();
 }
 
 void TMainWindow::ShowError(const std::exception& error) {
@@ -278,6 +280,14 @@ void TMainWindow::ConnectActions() {
     connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
     connect(FDocument, &TDocument::codeWanted, this,
             [this] { FPages->setCurrentIndex(kCodePage); });
+    connect(FDocument, &TDocument::cleared, FTests, [this] { FTests->FollowProgram({}); });
+    connect(FDocument, &TDocument::opened, FTests, &TTestControl::FollowProgram);
+    connect(FTests, &TTestControl::syntaxChanged, this, [this](const QString& exerciseFile) {
+        FStatus->ShowSyntaxSource(
+            exerciseFile.isEmpty()
+                ? FOwnSyntaxNote
+                : FromCp1252(SyntaxFileNote(QFile::encodeName(exerciseFile).toStdString())));
+    });
     connect(FEditor, &TCodeEditor::textRefused, this, &TMainWindow::ShowRefusal);
     connect(FSearch, &TSearchController::textRefused, this, &TMainWindow::ShowRefusal);
     // The console turns writable for a prompt without a focus change.

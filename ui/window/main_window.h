@@ -152,6 +152,8 @@ private:
     QMenu* FEditorMenu = nullptr;
     TSearchController* FSearch = nullptr;
     TRunMarks* FRunMarks = nullptr;
+    // What the status bar says of the set the window started with.
+    QString FOwnSyntaxNote;
     bool FCloseConfirmed = false; // the save question was answered Yes or No
 };
 
