@@ -8,6 +8,7 @@
 #include "number_syntax.h"
 #include "quarnel_checker.h"
 #include "quarnel_interpreter.h"
+#include "run_status.h"
 #include "stream_sink.h"
 #include "syntax.h"
 #include "syntax_loader.h"
@@ -105,8 +106,6 @@ int Check(const Options& options, std::ostream& out) {
     return passed ? kOk : kFailed;
 }
 
-constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
-
 int Run(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     TSyntax syntax;
     LoadSyntax(options, syntax);
@@ -128,7 +127,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         console.Flush(); // what was written so far belongs before the answer
         const std::optional<TAnswerLine> line = ReadAnswerLine(in);
         if (!line) {
-            console.Add(kPrompt);
+            console.Add(kNumberPrompt);
             value = 0;
             return;
         }
@@ -136,7 +135,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
         // The terminal speaks UTF-8; bytes that are not UTF-8 are taken as
         // they are.
         const std::string text = Utf8ToCp1252(typed).value_or(typed);
-        console.Add(kPrompt + text);
+        console.Add(kNumberPrompt + text);
         // Too long for a number: what is shown is only its beginning, which
         // might read as one.
         value = line->TooLong ? 0 : ParseNumber(text).value_or(0);

@@ -2,6 +2,7 @@
 
 #include "number_syntax.h"
 #include "quarnel_interpreter.h"
+#include "run_status.h"
 #include "text1252.h"
 
 #include <algorithm>
@@ -209,12 +210,12 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
     machine.OnReadInt = [&](TQuarnelInterpreter&, std::int32_t& value) {
         // Too few inputs: the prompt gets an empty line, as on the console.
         if (nextInput >= testCase.Inputs.size()) {
-            console.Add(kReadPrompt);
+            console.Add(kNumberPrompt);
             value = 0;
             return;
         }
         const std::string& typed = testCase.Inputs[nextInput++];
-        console.Add(kReadPrompt + typed);
+        console.Add(kNumberPrompt + typed);
         value = ParseNumber(typed).value_or(0);
     };
     std::int64_t steps = 0;

@@ -30,9 +30,6 @@ struct TCaseResult {
 inline constexpr std::size_t kExtraActualLines = 100;
 inline constexpr std::size_t kActualLineBytes = 200;
 
-// The console's prompt, as the workbench writes it before a read.
-inline constexpr const char* kReadPrompt = "Bitte geben Sie eine Zahl ein: ";
-
 // The program must have passed the syntax test. Registers and cells start
 // at 0 for every case, so cases never depend on each other. Throws
 // TStackSizeError when the syntax's stack size cannot be a stack.

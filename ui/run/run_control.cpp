@@ -7,6 +7,7 @@
 #include "editor/run_marks.h"
 #include "number_syntax.h"
 #include "quarnel_checker.h"
+#include "run_status.h"
 #include "values/value_view.h"
 
 #include <QAccessible>
@@ -19,7 +20,6 @@ namespace quarnel {
 
 namespace {
 
-constexpr const char* kPrompt = "Bitte geben Sie eine Zahl ein: ";
 // How often a run lets Qt handle events, and how often it shows its values
 // and its console output. The console writes only a window of its newest
 // lines into its document and keeps older ones aside, so bringing it up to
@@ -112,8 +112,7 @@ bool TRunControl::SyntaxTest() {
     }
     FTested.reset();
     TListSink messages(FViews.ErrorList);
-    const bool passed =
-        RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages, kErrorListLimit);
+    const bool passed = RunSyntaxTest(FViews.Editor->Lines(), FSyntax, messages, kErrorListLimit);
     QStringList shown;
     shown.reserve(FViews.ErrorList->count());
     for (int i = 0; i < FViews.ErrorList->count(); ++i) {
@@ -429,11 +428,11 @@ void TRunControl::ReadNumber(std::int32_t& value) {
             FReplayInputs.pop_front();
         }
         FReplayTaken.emplace_back(FViews.Console->Written(), typed);
-        FViews.Console->Lines().Add(kPrompt + typed);
+        FViews.Console->Lines().Add(kNumberPrompt + typed);
         value = ParseNumber(typed).value_or(0);
         return;
     }
-    FViews.Console->Lines().Add(kPrompt);
+    FViews.Console->Lines().Add(kNumberPrompt);
     if (FCloseRequested) {
         // The window is closing: no one is there to answer.
         FViews.Console->FlushLines();
