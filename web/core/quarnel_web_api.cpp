@@ -3,6 +3,7 @@
 #include "instruction_set.h"
 #include "json_text.h"
 #include "mnemonic_list.h"
+#include "source_worker.h"
 #include "text1252.h"
 #include "web_session.h"
 
@@ -162,6 +163,7 @@ const char* State(bool withTest = false) {
         .Field("instructionPointer", machine.GetInstructionPointer())
         .Field("zeroFlag", machine.GetZeroFlag())
         .Field("signFlag", machine.GetSignFlag())
+        .Field("flagsWritten", session.FlagsWritten())
         .Field("steps", static_cast<std::int64_t>(machine.GetExecutedCount()))
         .Field("stackSize", machine.GetStack().Count())
         .Field("readCell",
@@ -172,7 +174,8 @@ const char* State(bool withTest = false) {
     }
     json.EndArray();
     json.Field("takenBack", static_cast<std::int64_t>(session.TakenBack()))
-        .Field("limitReached", session.StepLimitReached());
+        .Field("limitReached", session.StepLimitReached())
+        .Field("canStepBack", session.CanStepBack());
     return Give(json.EndObject());
 }
 
@@ -389,6 +392,26 @@ const char* q32_grade(const char* bytes, int length, const char* fileName) {
                 .EndObject();
         }
         return Give(json.EndArray().EndObject());
+    });
+}
+
+int q32_line_holds_command(const char* lineUtf8) {
+    // A character Windows-1252 lacks is still text the test reports.
+    const std::string line(lineUtf8 ? lineUtf8 : "");
+    return LineHoldsCommand(Utf8ToCp1252Lossy(line), Session().Syntax()) ? 1 : 0;
+}
+
+const char* q32_read_test_file(const char* bytes, int length, const char* fileName) {
+    return Guarded([&] {
+        const std::string name(fileName ? fileName : "");
+        const TTestFile tests =
+            ParseTestFile(std::string_view(bytes ? bytes : "", bytes && length > 0 ? length : 0),
+                          Utf8ToCp1252(name).value_or(name));
+        return Give(TJson()
+                        .BeginObject()
+                        .Texts("task", tests.Task)
+                        .Field("cases", static_cast<std::int32_t>(tests.Cases.size()))
+                        .EndObject());
     });
 }
 

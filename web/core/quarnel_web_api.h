@@ -17,12 +17,15 @@
 //    "line": n,              // the line executing or last executed
 //    "next": n,              // the line the next command is on
 //    "accumulator": n, "instructionPointer": n, "zeroFlag": bool,
-//    "signFlag": bool, "steps": n, "stackSize": n,
+//    "signFlag": bool,
+//    "flagsWritten": bool,   // a command of this machine has set a flag
+//    "steps": n, "stackSize": n,
 //    "readCell": n,          // needsNumber: the cell the number goes to
 //    "changed": [[first, last], ...],  // cell ranges written since the
 //                                      // last answer that carried them
 //    "takenBack": n,         // StepBack: console lines to remove
-//    "limitReached": bool}   // the step limit aborted the run
+//    "limitReached": bool,   // the step limit aborted the run
+//    "canStepBack": bool}    // q32_step_back has a command to undo
 // Errors (a bad Syntax.ini stack size, a malformed test file) come as
 // {"error": text}.
 
@@ -86,6 +89,15 @@ const std::int32_t* q32_cells(int first, int count);
 //             "actual": [text]}]}
 // or an error for a malformed file (fileName, UTF-8, names it).
 const char* q32_grade(const char* bytes, int length, const char* fileName);
+
+// 1 when a program line (UTF-8, NUL-terminated) holds a command of the
+// syntax in effect, 0 for a blank line, a comment or a label: a breakpoint
+// goes only where a command runs.
+int q32_line_holds_command(const char* lineUtf8);
+
+// Reads a test file's bytes without grading: {"task": [lines of its
+// [Aufgabe] section], "cases": n}, or an error for a malformed file.
+const char* q32_read_test_file(const char* bytes, int length, const char* fileName);
 
 // Memory for the arguments above, from the module's own heap.
 void* q32_alloc(int size);

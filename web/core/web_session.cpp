@@ -30,6 +30,11 @@ void TWebSession::MakeMachine(std::unique_ptr<TSyntax> syntax) {
     // anything is replaced.
     auto machine = std::make_unique<TQuarnelInterpreter>(nullptr, *syntax);
     machine->SetCellLog(true);
+    // The window writes the flags as "false" until a command first sets
+    // them; a fresh machine has not.
+    FFlagsWritten = false;
+    machine->OnZeroFlagChange = [this](TQuarnelInterpreter&, bool) { FFlagsWritten = true; };
+    machine->OnSignFlagChange = [this](TQuarnelInterpreter&, bool) { FFlagsWritten = true; };
     machine->OnProgramEnd = [this](TQuarnelInterpreter&) {
         FConsole.Add("--- Programmende ---");
         FConsole.Add("");

@@ -76,6 +76,11 @@ public:
     // Breakpoints of a run that is paused or about to continue.
     void SetStopLines(const std::vector<std::int32_t>& stopLines);
 
+    // Whether a command of this machine has set a flag yet.
+    bool FlagsWritten() const { return FFlagsWritten; }
+    // Whether StepBack has a command to undo.
+    bool CanStepBack() const { return !FHistory.Empty(); }
+
     TRunStatus Status() const { return FMachine->Status(); }
     TQuarnelInterpreter& Machine() { return *FMachine; }
     TConsoleBuffer& Console() { return FConsole; }
@@ -109,6 +114,7 @@ private:
     std::uint64_t FStepLimit = 0;
     std::uint64_t FLinesPassed = 0;
     bool FLimitReached = false;
+    bool FFlagsWritten = false;
     std::uint64_t FTakenBack = 0;
 };
 

@@ -33,6 +33,8 @@ export interface RunState {
   instructionPointer: number;
   zeroFlag: boolean;
   signFlag: boolean;
+  /** A command of this machine has set a flag: until then the window writes them "false". */
+  flagsWritten: boolean;
   /** Commands executed since the run or step sequence began. */
   steps: number;
   stackSize: number;
@@ -44,6 +46,8 @@ export interface RunState {
   takenBack: number;
   /** The step limit (setStepLimit) aborted the run. */
   limitReached: boolean;
+  /** stepBack has a command to undo. */
+  canStepBack: boolean;
 }
 
 export interface SyntaxInfo {
@@ -88,6 +92,12 @@ export interface CaseVerdict {
   actual: string[];
 }
 
+export interface TestFileInfo {
+  /** The [Aufgabe] section's lines; empty without one. */
+  task: string[];
+  cases: number;
+}
+
 export interface GradeResult {
   status: "graded" | "syntaxError";
   messages: string[];
@@ -123,6 +133,8 @@ export interface CoreModule {
   _q32_answer_length(): number;
   _q32_cells(first: number, count: number): number;
   _q32_grade(bytes: number, length: number, fileName: number): number;
+  _q32_line_holds_command(line: number): number;
+  _q32_read_test_file(bytes: number, length: number, fileName: number): number;
   _q32_alloc(size: number): number;
   _q32_free(pointer: number): void;
 }
@@ -304,6 +316,22 @@ export class QuarnelCore {
     return this.withBytes(name, (namePointer) =>
       this.withBytes(bytesOf(testFile), (p, n) =>
         this.json(this.module._q32_grade(p, n, namePointer)),
+      ),
+    );
+  }
+
+  /** Whether a program line holds a command (a breakpoint goes only there). */
+  lineHoldsCommand(line: string): boolean {
+    return this.withBytes(encoder.encode(line + "\0"), (p) =>
+      this.module._q32_line_holds_command(p) === 1);
+  }
+
+  /** Reads a test file without grading: its task and how many cases it has. */
+  readTestFile(testFile: Uint8Array | string, fileName: string): TestFileInfo {
+    const name = encoder.encode(fileName + "\0");
+    return this.withBytes(name, (namePointer) =>
+      this.withBytes(bytesOf(testFile), (p, n) =>
+        this.json(this.module._q32_read_test_file(p, n, namePointer)),
       ),
     );
   }

@@ -143,6 +143,47 @@ describe("run control", () => {
   });
 });
 
+describe("what the page shows beside the run", () => {
+  // The flags read "false" until a command first sets them; Schritt zurück
+  // has something to undo only after a command ran.
+  const cases = [
+    { name: "a fresh machine", program: "end.", steps: 0, flagsWritten: false, canStepBack: false },
+    { name: "a load writes no flag", program: "data 5\nstor 0\nend.", steps: 2, flagsWritten: false, canStepBack: true },
+    { name: "arithmetic writes them", program: "data 5\nadd+ 0\nend.", steps: 2, flagsWritten: true, canStepBack: true },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const core = await newCore();
+      core.setProgram(c.program);
+      let state = core.state();
+      for (let i = 0; i < c.steps; ++i) state = core.step();
+      assert.deepEqual([state.flagsWritten, state.canStepBack], [c.flagsWritten, c.canStepBack]);
+    });
+  }
+
+  test("written flags stay written when stepped back over, and a new syntax forgets them", async () => {
+    const core = await newCore();
+    core.setProgram("data 5\nsub- 0\nend.");
+    core.step();
+    core.step();
+    assert.equal(core.stepBack().flagsWritten, true);
+    core.loadSyntax(null);
+    assert.equal(core.state().flagsWritten, false);
+  });
+
+  const lines = [
+    { line: "lade 0", holds: true },
+    { line: "  print Größe ; Ωmega", holds: true },
+    { line: "", holds: false },
+    { line: "; nur ein Kommentar", holds: false },
+    { line: ":oben", holds: false },
+  ];
+  test("which lines hold a command, for a breakpoint", async () => {
+    const core = await newCore();
+    assert.deepEqual(lines.map(({ line }) => core.lineHoldsCommand(line)), lines.map(({ holds }) => holds));
+  });
+});
+
 describe("console", () => {
   // print A, B, C and the end: six lines, the last two empty.
   const cases = [
@@ -223,6 +264,16 @@ describe("files and the teacher's files", () => {
       [false, false, 0, 3]);
     assert.ok(!JSON.stringify(hidden).includes("777") && !JSON.stringify(hidden).includes("772"),
       JSON.stringify(hidden));
+  });
+
+  test("a test file's task and case count, read without grading", async () => {
+    const core = await newCore();
+    const tests = "[Aufgabe]\nLies eine Zahl.\nGib sie aus.\n[Fall: a]\nEingabe: 5\nAusgabe: 5\n" +
+      "[Fall: b]\nEingabe: 1\nAusgabe: 1\n";
+    assert.deepEqual(core.readTestFile(tests, "a.test"), { task: ["Lies eine Zahl.", "Gib sie aus."], cases: 2 });
+    assert.deepEqual(core.readTestFile("[Fall: a]\nAusgabe: 1\n", "b.test"), { task: [], cases: 1 });
+    assert.throws(() => core.readTestFile("[Fall: a]\nAusgabe 3\n", "c.test"),
+      (e) => e instanceof CoreError && /c\.test/.test(e.message));
   });
 
   test("cells are clipped to the stack", async () => {
