@@ -75,6 +75,27 @@ export class ConsoleView {
     return this.blocks.flatMap((block) => block.text.split("\n").slice(0, -1));
   }
 
+  /** Schritt zurück: the newest `count` lines go again. */
+  takeBack(count: number): void {
+    this.flush();
+    let left = Math.min(count, this.lineCount);
+    while (left > 0) {
+      const last = this.blocks[this.blocks.length - 1];
+      const taken = Math.min(left, last.count);
+      if (taken === last.count) {
+        last.element.remove();
+        this.blocks.pop();
+      } else {
+        const lines = last.text.split("\n").slice(0, -1);
+        last.text = lines.slice(0, lines.length - taken).map((line) => line + "\n").join("");
+        last.count -= taken;
+        last.element.textContent = last.text;
+      }
+      this.lineCount -= taken;
+      left -= taken;
+    }
+  }
+
   /** Shows the prompt with a number field; `answer` gets the typed text on Enter. */
   ask(answer: (typed: string) => void): void {
     this.flush();

@@ -4,25 +4,38 @@
 import { defaultKeymap, history, historyKeymap, redo, undo, undoDepth, redoDepth }
   from "@codemirror/commands";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
-import { EditorSelection, EditorState, StateEffect, StateField } from "@codemirror/state";
+import { EditorSelection, EditorState, RangeSet, StateEffect, StateField } from "@codemirror/state";
+import type { Extension } from "@codemirror/state";
 import type { DecorationSet } from "@codemirror/view";
-import { Decoration, EditorView, drawSelection, highlightActiveLine, keymap, lineNumbers }
-  from "@codemirror/view";
+import { Decoration, EditorView, GutterMarker, drawSelection, gutter, highlightActiveLine, keymap,
+  lineNumbers } from "@codemirror/view";
 import { quarnelHighlighting } from "./highlight.ts";
 import { germanPhrases } from "./phrases.ts";
 
 export interface EditorEvents {
   /** Caret or text moved: the status line and the undo buttons follow. */
   changed(view: EditorView): void;
+  /** A click into the breakpoint margin, on a line counted from 0. */
+  breakpointClicked(line: number): void;
 }
 
+const extensionsOf = new WeakMap<EditorView, Extension>();
+
 export function createEditor(parent: HTMLElement, events: EditorEvents): EditorView {
-  return new EditorView({
-    parent,
-    state: EditorState.create({
-      doc: "",
-      extensions: [
+  const extensions: Extension = [
         lineNumbers({ formatNumber: (line) => String(line - 1) }),
+        breakpoints,
+        gutter({
+          class: "cm-breakpoints",
+          markers: (view) => view.state.field(breakpoints),
+          initialSpacer: () => breakpointMarker,
+          domEventHandlers: {
+            mousedown(view, line) {
+              events.breakpointClicked(view.state.doc.lineAt(line.from).number - 1);
+              return true;
+            },
+          },
+        }),
         history(),
         drawSelection(),
         highlightActiveLine(),
@@ -39,9 +52,10 @@ export function createEditor(parent: HTMLElement, events: EditorEvents): EditorV
             events.changed(update.view);
           }
         }),
-      ],
-    }),
-  });
+      ];
+  const view = new EditorView({ parent, state: EditorState.create({ doc: "", extensions }) });
+  extensionsOf.set(view, extensions);
+  return view;
 }
 
 /** "Zeile: N  Spalte: N", both counted from 0, as the window's status bar. */
@@ -132,4 +146,88 @@ export function showExecutingLine(view: EditorView, line: number | null): void {
   }
   const from = view.state.doc.line(line + 1).from;
   view.dispatch({ effects: [executeLine.of(from), EditorView.scrollIntoView(from, { y: "nearest" })] });
+}
+
+// Breakpoints: a red circle at the start of their line. They move with the
+// text; a line deleted as a whole takes its breakpoint with it, and lines
+// joined keep one.
+class BreakpointMarker extends GutterMarker {
+  toDOM() {
+    const circle = document.createElement("span");
+    circle.className = "cm-breakpoint";
+    circle.textContent = "●";
+    circle.setAttribute("aria-hidden", "true");
+    return circle;
+  }
+}
+const breakpointMarker = new BreakpointMarker();
+const setBreakpoint = StateEffect.define<{ at: number; on: boolean }>();
+const clearBreakpointsEffect = StateEffect.define<null>();
+
+const breakpoints = StateField.define<RangeSet<GutterMarker>>({
+  create: () => RangeSet.empty,
+  update(marks, transaction) {
+    if (transaction.docChanged) {
+      const before = transaction.startState.doc;
+      const kept: number[] = [];
+      marks.between(0, before.length, (from) => {
+        const line = before.lineAt(from);
+        const end = line.number < before.lines ? line.to + 1 : line.to;
+        let deleted = false;
+        transaction.changes.iterChangedRanges((fromA, toA) => {
+          if (fromA <= line.from && toA >= end && (end > line.to || fromA < line.from)) {
+            deleted = true;
+          }
+        });
+        if (!deleted) {
+          kept.push(transaction.state.doc.lineAt(transaction.changes.mapPos(from)).from);
+        }
+      });
+      marks = RangeSet.of([...new Set(kept)].sort((a, b) => a - b)
+        .map((at) => breakpointMarker.range(at)));
+    }
+    for (const effect of transaction.effects) {
+      if (effect.is(clearBreakpointsEffect)) {
+        marks = RangeSet.empty;
+      } else if (effect.is(setBreakpoint)) {
+        const { at, on } = effect.value;
+        marks = marks.update({ filter: (from) => from !== at });
+        if (on) {
+          marks = marks.update({ add: [breakpointMarker.range(at)] });
+        }
+      }
+    }
+    return marks;
+  },
+});
+
+/** The lines (counted from 0) with a breakpoint. */
+export function breakpointLines(view: EditorView): number[] {
+  const lines: number[] = [];
+  view.state.field(breakpoints).between(0, view.state.doc.length, (from) => {
+    lines.push(view.state.doc.lineAt(from).number - 1);
+  });
+  return lines;
+}
+
+export function hasBreakpoint(view: EditorView, line: number): boolean {
+  return breakpointLines(view).includes(line);
+}
+
+export function putBreakpoint(view: EditorView, line: number, on: boolean): void {
+  view.dispatch({ effects: setBreakpoint.of({ at: view.state.doc.line(line + 1).from, on }) });
+}
+
+export function clearBreakpoints(view: EditorView): void {
+  view.dispatch({ effects: clearBreakpointsEffect.of(null) });
+}
+
+/** The caret's line, counted from 0. */
+export function caretLine(view: EditorView): number {
+  return view.state.doc.lineAt(view.state.selection.main.head).number - 1;
+}
+
+/** A new text for the editor: undo starts afresh, breakpoints and marks go. */
+export function replaceDocument(view: EditorView, text: string): void {
+  view.setState(EditorState.create({ doc: text, extensions: extensionsOf.get(view) }));
 }

@@ -1,16 +1,31 @@
 // The page: wires the editor, the buttons, the console and the value list
 // to the worker that runs the core, and keeps the run's state, from which
 // every button's enabled state follows.
-import type { RunState } from "../../core/src/quarnel-core.ts";
+import type { CaseVerdict, ProgramInfo, RunState, TestFileInfo }
+  from "../../core/src/quarnel-core.ts";
+import { showAbout } from "./about.ts";
 import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
+import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
+import type { StoredFile } from "./choices.ts";
 import { ConsoleView } from "./console-view.ts";
-import { canRedo, canUndo, caretText, createEditor, jumpToMessageLine, redo, showExecutingLine,
-  undo } from "./editor.ts";
+import { ask, tell } from "./dialogs.ts";
+import { breakpointLines, canRedo, canUndo, caretLine, caretText, createEditor, hasBreakpoint,
+  jumpToMessageLine, putBreakpoint, redo, replaceDocument, showExecutingLine, undo }
+  from "./editor.ts";
+import { decodeProgram, encodeProgram, newFileFormat, unencodableMessage } from "./file-codec.ts";
+import type { FileFormat } from "./file-codec.ts";
+import { chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
+import type { FileHandle, OpenedFile } from "./files.ts";
+import { applyColours, colourChoices, inPresentation, setPresentation } from "./look.ts";
+import type { Colours } from "./look.ts";
+import { recoveryQuestion, Recovery } from "./recovery.ts";
 import type { Command, Report } from "./run-protocol.ts";
 import { nextRunState, runActionsFor } from "./run-state.ts";
 import type { PageRunState } from "./run-state.ts";
+import { TestsPage } from "./tests-page.ts";
 import { ValueList } from "./value-list.ts";
+import type { NumberFormat } from "./value-list.ts";
 
 const noErrorsLine = "--- keine Syntax-Fehler gefunden ---";
 
@@ -18,6 +33,23 @@ const element = (id: string) => document.getElementById(id) as HTMLElement;
 
 const worker = new Worker(new URL("./run-worker.ts", import.meta.url), { type: "module" });
 const send = (command: Command) => worker.postMessage(command);
+
+// Answers the worker gives to one question of the page at a time.
+const waiting = new Map<Report["kind"], (report: Report) => void>();
+function request<K extends Report["kind"]>(command: Command, ...kinds: K[]):
+  Promise<Extract<Report, { kind: K }>> {
+  return new Promise((done) => {
+    for (const kind of kinds) {
+      waiting.set(kind, (report) => {
+        for (const other of kinds) {
+          waiting.delete(other);
+        }
+        done(report as Extract<Report, { kind: K }>);
+      });
+    }
+    send(command);
+  });
+}
 
 const consoleView = new ConsoleView(element("console"));
 const values = new ValueList(element("values"), (first, count) =>
@@ -29,6 +61,16 @@ let runState: PageRunState = "idle";
 let beforePress: PageRunState = "idle";
 // Whether the run under way was begun or last moved on by Step.
 let stepping = false;
+let canStepBack = false;
+let reference: string[] = [];
+
+// The document: its file's name (empty for a new one), where it can be
+// written back, its encoding and line breaks, and the text last saved.
+let fileName = "";
+let fileHandle: FileHandle | null = null;
+let fileFormat: FileFormat = newFileFormat;
+let savedText: string | null = "";
+const recovery = new Recovery();
 
 const buttons = new Map<ActionId, HTMLButtonElement>();
 
@@ -36,8 +78,34 @@ const editor = createEditor(element("editor"), {
   changed(view) {
     element("caret").textContent = caretText(view);
     updateButtons();
+    keepRecoveryCopy();
+    if (runState !== "idle") {
+      send({ kind: "stopLines", lines: breakpointLines(view) });
+    }
   },
+  breakpointClicked: (line) => void toggleBreakpoint(line),
 });
+
+const program = () => editor.state.doc.toString();
+const modified = () => program() !== savedText;
+
+function showTitle(): void {
+  document.title = `Quarnel32 - ${fileName || "unbenannt"}`;
+}
+
+function keepRecoveryCopy(): void {
+  recovery.schedule(() => modified()
+    ? { name: fileName, text: program(), encoding: fileFormat.encoding, lineBreak: fileFormat.lineBreak }
+    : null);
+}
+
+let noticeTimer = 0;
+// Why something was refused stays in view for ten seconds, as in the window.
+function notice(text: string): void {
+  element("notice").textContent = text;
+  clearTimeout(noticeTimer);
+  noticeTimer = window.setTimeout(() => { element("notice").textContent = ""; }, 10000);
+}
 
 function showMessages(messages: string[]): void {
   const list = element("messages");
@@ -64,7 +132,19 @@ function enabled(id: ActionId): boolean {
     return canUndo(editor);
   case "redo":
     return canRedo(editor);
+  case "test":
+    return ready && run.run;
+  case "stepBack":
+    return ready && canStepBack &&
+      (runState === "idle" || runState === "stepPaused" || runState === "stepRefused");
   case "clearConsole":
+  case "new":
+  case "open":
+  case "save":
+  case "saveAs":
+  case "toggleBreakpoint":
+  case "presentation":
+  case "about":
     return true;
   default:
     return ready && run[id];
@@ -75,6 +155,10 @@ function updateButtons(): void {
   for (const [id, button] of buttons) {
     button.disabled = !enabled(id);
   }
+  const idle = ready && runState === "idle";
+  for (const id of ["load-syntax", "default-syntax"]) {
+    (element(id) as HTMLButtonElement).disabled = !idle;
+  }
 }
 
 function setRunState(state: PageRunState): void {
@@ -83,32 +167,317 @@ function setRunState(state: PageRunState): void {
   updateButtons();
 }
 
-const program = () => editor.state.doc.toString();
+// --- files ---
+
+// Unsaved changes first: Ja saves, Nein drops them, Abbrechen keeps all.
+async function mayDropText(): Promise<boolean> {
+  if (!modified()) {
+    return true;
+  }
+  const answer = await ask("Die Datei wurde geändert. Sollen die geänderten Daten gespeichert werden?",
+                           ["Ja", "Nein", "Abbrechen"]);
+  return answer === "Nein" || (answer === "Ja" && await save(false));
+}
+
+function takeDocument(text: string, name: string, handle: FileHandle | null, format: FileFormat,
+                      saved: string | null): void {
+  replaceDocument(editor, text);
+  fileName = name;
+  fileHandle = handle;
+  fileFormat = format;
+  savedText = saved;
+  showTitle();
+  element("caret").textContent = caretText(editor);
+  showExecutingLine(editor, null);
+  // Schritt zurück cannot lead back into the text that went.
+  send({ kind: "forgetHistory" });
+  canStepBack = false;
+  updateButtons();
+}
+
+async function openFile(file: OpenedFile): Promise<void> {
+  const { info } = await request({ kind: "detect", bytes: file.bytes }, "detected");
+  const text = decodeProgram(file.bytes, info as ProgramInfo);
+  takeDocument(text, file.name, file.handle, info, text);
+  await recovery.remove();
+}
+
+async function open(): Promise<void> {
+  if (!await mayDropText()) {
+    return;
+  }
+  const file = await chooseProgram();
+  if (file) {
+    await openFile(file);
+  }
+}
+
+async function newDocument(): Promise<void> {
+  if (await mayDropText()) {
+    takeDocument("", "", null, newFileFormat, "");
+    await recovery.remove();
+  }
+}
+
+/** True once the text is in a file (or handed to the browser as a download). */
+async function save(askName: boolean): Promise<boolean> {
+  const text = program();
+  const name = fileName || "unbenannt.txt";
+  const bytes = encodeProgram(text, fileFormat);
+  if (!(bytes instanceof Uint8Array)) {
+    await tell(unencodableMessage(name, bytes));
+    return false;
+  }
+  try {
+    const written = await writeProgram(bytes, name, fileHandle, askName || !fileName);
+    if (written === undefined) {
+      return false;
+    }
+    fileHandle = written;
+    fileName = written?.name ?? name;
+  } catch (error) {
+    await tell(`Die Datei „${name}“ wurde nicht gespeichert: ${error instanceof Error ? error.message : error}`);
+    return false;
+  }
+  savedText = text;
+  showTitle();
+  await recovery.remove();
+  return true;
+}
+
+// A program file dropped on the page opens, after the save question.
+document.addEventListener("dragover", (event) => {
+  if (event.dataTransfer?.types.includes("Files")) {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = "copy";
+  }
+});
+document.addEventListener("drop", (event) => {
+  const item = [...event.dataTransfer?.items ?? []].find((entry) => entry.kind === "file");
+  if (!item) {
+    return;
+  }
+  event.preventDefault();
+  const file = item.getAsFile() as File;
+  // Where the browser hands out the file itself, it can be saved in place.
+  const handle = (item as unknown as { getAsFileSystemHandle?(): Promise<FileHandle | null> })
+    .getAsFileSystemHandle?.() ?? Promise.resolve(null);
+  void (async () => {
+    const opened = await readFile(file, await handle.catch(() => null));
+    if (await mayDropText()) {
+      await openFile(opened);
+    }
+  })();
+});
+
+async function offerRecovery(): Promise<void> {
+  let copies;
+  try {
+    copies = await recovery.offers();
+  } catch {
+    return; // a browser without IndexedDB (a private window) keeps nothing
+  }
+  for (const copy of copies) {
+    if (await ask(recoveryQuestion(copy)) === "Ja") {
+      // Back as a changed document under its old name, kept under this page's name.
+      takeDocument(copy.text, copy.name, null, copy, null);
+      await recovery.write({ ...copy, id: recovery.id, written: Date.now() });
+      await recovery.forget(copy);
+      return;
+    }
+    await recovery.forget(copy);
+  }
+}
+
+// --- breakpoints and the run ---
+
+async function toggleBreakpoint(line = caretLine(editor)): Promise<void> {
+  if (hasBreakpoint(editor, line)) {
+    putBreakpoint(editor, line, false);
+  } else {
+    const text = editor.state.doc.line(line + 1).text;
+    const { holds } = await request({ kind: "holdsCommand", line, text }, "holdsCommand");
+    if (!holds) {
+      notice(`Haltepunkt nicht gesetzt: Zeile ${line} enthält keinen Befehl.`);
+      return;
+    }
+    putBreakpoint(editor, line, true);
+  }
+  if (runState !== "idle") {
+    send({ kind: "stopLines", lines: breakpointLines(editor) });
+  }
+}
+
+function startRun(untilLine?: number): void {
+  beforePress = runState;
+  stepping = false;
+  setRunState("running");
+  send({ kind: "run", program: program(), stopLines: breakpointLines(editor), untilLine });
+}
+
+// --- Testen ---
+
+let tests: (StoredFile & { info: TestFileInfo }) | null = null;
+const testsPage = new TestsPage(element("tests"), replay);
+
+function showPage(tests: boolean): void {
+  element("console").hidden = tests;
+  element("tests").hidden = !tests;
+  element("show-console").setAttribute("aria-pressed", String(!tests));
+  element("show-tests").setAttribute("aria-pressed", String(tests));
+}
+element("show-console").addEventListener("click", () => showPage(false));
+element("show-tests").addEventListener("click", () => showPage(true));
+
+async function loadTests(): Promise<boolean> {
+  const file = await chooseWithField(".test");
+  if (!file) {
+    return false;
+  }
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const answer = await request({ kind: "readTests", bytes, name: file.name }, "tests", "testsFailed");
+  if (answer.kind === "testsFailed") {
+    await tell(answer.message);
+    return false;
+  }
+  tests = { name: file.name, bytes, info: answer.info };
+  testsPage.showMessage("Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
+  testsPage.showTask(answer.info.task);
+  showPage(true);
+  return true;
+}
+element("load-tests").addEventListener("click", () => void loadTests());
+
+async function runTests(): Promise<void> {
+  if (!tests && !await loadTests()) {
+    return;
+  }
+  const chosen = tests as NonNullable<typeof tests>;
+  const answer = await request({ kind: "grade", program: program(), bytes: chosen.bytes, name: chosen.name },
+                               "graded", "testsFailed");
+  showPage(true);
+  if (answer.kind === "testsFailed") {
+    testsPage.showMessage(answer.message);
+    return;
+  }
+  if (answer.result.status === "syntaxError") {
+    showMessages(answer.result.messages);
+    testsPage.showMessage("Der Syntaxtest ist nicht bestanden; die Fehlerliste unter dem Code nennt die Fehler.");
+    return;
+  }
+  testsPage.showTask(chosen.info.task);
+  testsPage.show(chosen.name, answer.result);
+}
+
+function replay(verdict: CaseVerdict): void {
+  if (!runActionsFor(runState).run) {
+    return;
+  }
+  showPage(false);
+  consoleView.append(`--- Test: Fall „${verdict.name}“ ---\n`);
+  beforePress = runState;
+  stepping = false;
+  setRunState("running");
+  send({ kind: "replay", program: program(), inputs: verdict.inputs, stopLines: breakpointLines(editor) });
+}
+
+// --- the teacher's Syntax.ini ---
+
+function showSyntaxNote(name: string | null): void {
+  element("syntax-note").textContent = name ? `Befehlssatz: ${name}` : "Befehlssatz: Standard";
+}
+
+async function useSyntax(file: StoredFile | null, remember: boolean): Promise<void> {
+  const answer = await request({ kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
+  if (answer.kind === "syntaxFailed") {
+    await tell(answer.message);
+    if (!remember) {
+      storeFile("syntax", null); // a stored file the core refuses is not offered again
+    }
+    return;
+  }
+  reference = answer.syntax.reference;
+  values.setStackSize(answer.syntax.stackSize);
+  values.reset(false);
+  values.show(answer.state, answer.cells, false);
+  showSyntaxNote(file?.name ?? null);
+  if (remember) {
+    storeFile("syntax", file);
+  }
+}
+
+element("load-syntax").addEventListener("click", () => void (async () => {
+  const file = await chooseWithField(".ini");
+  if (file) {
+    await useSyntax({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) }, true);
+  }
+})());
+element("default-syntax").addEventListener("click", () => void useSyntax(null, true));
+
+// --- the view's choices ---
+
+function fillChoice<T extends string>(id: string, choices: Array<[T, string]>, key: string,
+                                      fallback: T, apply: (value: T) => void): void {
+  const select = element(id) as HTMLSelectElement;
+  for (const [value, caption] of choices) {
+    select.add(new Option(caption, value));
+  }
+  const stored = storedChoice(key, choices.map(([value]) => value), fallback);
+  select.value = stored;
+  apply(stored);
+  select.addEventListener("change", () => {
+    storeChoice(key, select.value);
+    apply(select.value as T);
+  });
+}
+
+fillChoice<string>("tempo", [["1", "1/s"], ["2", "2/s"], ["5", "5/s"], ["10", "10/s"],
+  ["25", "25/s"], ["0", "maximal"]], "tempo", "0",
+  (perSecond) => send({ kind: "tempo", perSecond: Number(perSecond) }));
+fillChoice<NumberFormat>("number-format", [["decimal", "Zahlen dezimal"],
+  ["hexadecimal", "Zahlen hexadezimal"], ["both", "Zahlen dezimal und hexadezimal"]], "format",
+  "decimal", (format) => values.setFormat(format));
+fillChoice<Colours>("colours", colourChoices, "colours", "system", applyColours);
+
+// --- the actions ---
 
 const perform: Record<ActionId, () => void> = {
+  new: () => void newDocument(),
+  open: () => void open(),
+  save: () => void save(false),
+  saveAs: () => void save(true),
   undo: () => undo(editor),
   redo: () => redo(editor),
   checkSyntax: () => send({ kind: "syntaxTest", program: program() }),
-  run: () => {
-    beforePress = runState;
-    stepping = false;
-    setRunState("running");
-    send({ kind: "run", program: program(), stopLines: [] });
-  },
+  run: () => startRun(),
   step: () => {
     beforePress = runState;
     stepping = true;
     setRunState("stepExecuting");
     send({ kind: "step", program: program() });
   },
+  test: () => void runTests(),
   abort: () => send({ kind: "abort" }),
   continue: () => {
     stepping = false;
     setRunState("running");
     send({ kind: "continue" });
   },
+  runToCursor: () => {
+    if (runState === "stepPaused") {
+      stepping = false;
+      setRunState("running");
+      send({ kind: "continue", untilLine: caretLine(editor) });
+    } else {
+      startRun(caretLine(editor));
+    }
+  },
   pause: () => send({ kind: "pause" }),
+  stepBack: () => send({ kind: "stepBack" }),
+  toggleBreakpoint: () => void toggleBreakpoint(),
   clearConsole: () => consoleView.clear(),
+  presentation: () => setPresentation(!inPresentation()),
+  about: () => showAbout(reference),
 };
 
 function trigger(id: ActionId): void {
@@ -117,7 +486,15 @@ function trigger(id: ActionId): void {
   }
 }
 
+let group = "";
 for (const action of actions) {
+  if (action.group !== group && group !== "") {
+    const gap = document.createElement("span");
+    gap.className = "separator";
+    gap.setAttribute("aria-hidden", "true");
+    element("toolbar").append(gap);
+  }
+  group = action.group;
   const button = document.createElement("button");
   button.type = "button";
   button.textContent = action.caption;
@@ -135,12 +512,24 @@ updateButtons();
 
 // The run keys work wherever the focus is, and the browser does not act on them.
 document.addEventListener("keydown", (event) => {
+  if (document.querySelector("dialog[open]")) {
+    return; // a question waits for its answer
+  }
   const action = actionForKey(event);
   if (action) {
     event.preventDefault();
     trigger(action.id);
+  } else if (event.key === "Escape" && inPresentation()) {
+    setPresentation(false);
   }
 }, { capture: true });
+
+// Closing the tab with unsaved changes: the browser asks (in its own words).
+window.addEventListener("beforeunload", (event) => {
+  if (modified()) {
+    event.preventDefault();
+  }
+});
 
 function applyRun(cause: string, state: RunState, refused: boolean): void {
   const after = refused ? beforePress : runState;
@@ -150,6 +539,7 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
       element("console").focus();
     }
   }
+  canStepBack = state.canStepBack;
   setRunState(next);
   showExecutingLine(editor, next === "stepPaused" ? state.next : null);
   // The marked line is not seen by a screen reader: it hears where the run stands.
@@ -166,15 +556,27 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
 
 worker.onmessage = (event: MessageEvent<Report>) => {
   const report = event.data;
+  const answer = waiting.get(report.kind);
+  if (answer) {
+    answer(report);
+    return;
+  }
   switch (report.kind) {
-  case "ready":
+  case "ready": {
     ready = true;
+    reference = report.syntax.reference;
     values.setStackSize(report.syntax.stackSize);
     values.show(report.state, report.cells, false);
     element("load-state").textContent = "";
-    document.body.dataset.ready = "true";
     updateButtons();
+    const stored = storedFile("syntax");
+    void (stored ? useSyntax(stored, false) : Promise.resolve(showSyntaxNote(null)))
+      .then(() => {
+        document.body.dataset.ready = "true";
+        return offerRecovery();
+      });
     return;
+  }
   case "failed":
     element("load-state").textContent = report.message;
     return;
@@ -182,6 +584,12 @@ worker.onmessage = (event: MessageEvent<Report>) => {
     showTest(report.result);
     return;
   case "update": {
+    if (report.fresh) {
+      values.reset(true);
+    }
+    if (report.cause === "stepBack") {
+      consoleView.takeBack(report.state.takenBack);
+    }
     consoleView.append(report.console);
     if (report.cause === "view") {
       values.show(report.state, report.cells, false);
@@ -206,6 +614,8 @@ worker.onmessage = (event: MessageEvent<Report>) => {
     }
     return;
   }
+  default:
+    return;
   }
 };
 

@@ -15,23 +15,32 @@ export interface RunActions {
   step: boolean;
   abort: boolean;
   continue: boolean;
+  runToCursor: boolean; // Bis Cursor ausführen
   pause: boolean;
 }
 
 const table: Record<PageRunState, RunActions> = {
-  //           run    checkSyntax step  abort  continue pause
-  idle: { run: true, checkSyntax: true, step: true, abort: false, continue: false, pause: false },
-  running: { run: false, checkSyntax: false, step: false, abort: true, continue: false, pause: true },
+  idle: {
+    run: true, checkSyntax: true, step: true, abort: false, continue: false, runToCursor: true,
+    pause: false,
+  },
+  running: {
+    run: false, checkSyntax: false, step: false, abort: true, continue: false, runToCursor: false,
+    pause: true,
+  },
   stepExecuting: {
-    run: false, checkSyntax: false, step: false, abort: true, continue: false, pause: false,
+    run: false, checkSyntax: false, step: false, abort: true, continue: false, runToCursor: false,
+    pause: false,
   },
   stepPaused: {
-    run: false, checkSyntax: false, step: true, abort: true, continue: true, pause: false,
+    run: false, checkSyntax: false, step: true, abort: true, continue: true, runToCursor: true,
+    pause: false,
   },
   // The sequence keeps its copy, but nothing runs that could be aborted; a
   // Run starts over on the current text.
   stepRefused: {
-    run: true, checkSyntax: true, step: true, abort: false, continue: false, pause: false,
+    run: true, checkSyntax: true, step: true, abort: false, continue: false, runToCursor: false,
+    pause: false,
   },
 };
 

@@ -4,7 +4,7 @@
 // take effect after the slice under way.
 import createQuarnelCore from "quarnel32-core-module";
 import wasmUrl from "quarnel32-core-wasm?url";
-import { QuarnelCore } from "../../core/src/quarnel-core.ts";
+import { CoreError, QuarnelCore } from "../../core/src/quarnel-core.ts";
 import type { RunState } from "../../core/src/quarnel-core.ts";
 import { consoleLineLimit } from "./run-protocol.ts";
 import type { CellWindow, Command, Report } from "./run-protocol.ts";
@@ -21,6 +21,17 @@ let awaitingPage = false;
 const slicesAhead = 3;
 let ahead = 0;
 let heldChanges: Array<[number, number]> = [];
+// The breakpoints, and a line Bis Cursor ausführen stops at once more.
+let breakpoints: number[] = [];
+let untilLine: number | undefined;
+// Commands per second; 0 runs in slices at full speed.
+let tempo = 0;
+let tempoTimer = 0;
+let lastSteps = 0;
+// The Syntax.ini in effect, for the fresh machine of a replayed case.
+let syntaxBytes: Uint8Array | null = null;
+// A replayed case's numbers not yet typed.
+let replayInputs: string[] = [];
 
 function post(report: Report): void {
   const transfer = "cells" in report ? [report.cells.values.buffer] : [];
@@ -33,6 +44,9 @@ function cellWindow(): CellWindow {
 
 function update(cause: Extract<Report, { kind: "update" }>["cause"], state: RunState,
                 extra: Partial<Extract<Report, { kind: "update" }>> = {}): void {
+  state = typeReplayed(state);
+  state = endOnceStop(state);
+  lastSteps = state.steps;
   // A slice of a tight loop can write several times what the console shows.
   const console = core.takeConsoleNewest(consoleLineLimit).text;
   const changed = heldChanges.length > 0 ? [...heldChanges, ...state.changed] : state.changed;
@@ -51,7 +65,7 @@ function update(cause: Extract<Report, { kind: "update" }>["cause"], state: RunS
 const channel = new MessageChannel();
 channel.port1.onmessage = () => {
   pumping = false;
-  if (core.state().status !== "running") {
+  if (tempo > 0 || core.state().status !== "running") {
     return;
   }
   const state = core.runFor(sliceMilliseconds);
@@ -65,10 +79,67 @@ channel.port1.onmessage = () => {
 };
 
 function schedulePump(): void {
+  if (tempo > 0) {
+    if (!tempoTimer) {
+      tempoTimer = setTimeout(tempoTick, 1000 / tempo);
+    }
+    return;
+  }
   if (!pumping && ahead < slicesAhead) {
     pumping = true;
     channel.port2.postMessage(null);
   }
+}
+
+// At a tempo every command is shown before the next one runs.
+function tempoTick(): void {
+  tempoTimer = 0;
+  if (tempo === 0 || core.state().status !== "running") {
+    return;
+  }
+  const changed: Array<[number, number]> = [];
+  let state: RunState;
+  do {
+    state = core.runSlice(1); // a blank line or a label is no command
+    changed.push(...state.changed);
+  } while (state.status === "running" && state.steps === lastSteps);
+  update("slice", { ...state, changed });
+}
+
+function setTempo(perSecond: number): void {
+  tempo = perSecond;
+  clearTimeout(tempoTimer);
+  tempoTimer = 0;
+  if (core.state().status === "running") {
+    schedulePump();
+  }
+}
+
+// A replayed case's numbers go in at its prompts, as typed.
+function typeReplayed(state: RunState): RunState {
+  const changed = [...state.changed];
+  while (state.status === "needsNumber" && replayInputs.length > 0) {
+    state = core.answer(replayInputs.shift() as string);
+    changed.push(...state.changed);
+  }
+  if (state.status !== "running" && state.status !== "needsNumber" && state.status !== "paused") {
+    replayInputs = [];
+  }
+  return { ...state, changed };
+}
+
+// Bis Cursor ausführen's line stops the run once; then only the breakpoints count.
+function endOnceStop(state: RunState): RunState {
+  if (untilLine !== undefined && state.status !== "running" && state.status !== "needsNumber") {
+    untilLine = undefined;
+    const after = core.setStopLines(breakpoints);
+    return { ...state, changed: [...state.changed, ...after.changed] };
+  }
+  return state;
+}
+
+function stopLines(): number[] {
+  return untilLine === undefined ? breakpoints : [...breakpoints, untilLine];
 }
 
 function handle(command: Command): void {
@@ -80,7 +151,10 @@ function handle(command: Command): void {
   case "run": {
     core.setProgram(command.program);
     const test = core.syntaxTest();
-    update("run", core.start(command.stopLines), { test });
+    breakpoints = command.stopLines;
+    untilLine = command.untilLine;
+    replayInputs = [];
+    update("run", core.start(stopLines()), { test });
     return;
   }
   case "step": {
@@ -92,6 +166,10 @@ function handle(command: Command): void {
     return;
   }
   case "continue":
+    untilLine = command.untilLine;
+    if (untilLine !== undefined) {
+      heldChanges.push(...core.setStopLines(stopLines()).changed);
+    }
     update("continue", core.continue());
     return;
   case "pause":
@@ -111,6 +189,60 @@ function handle(command: Command): void {
       schedulePump();
     }
     return;
+  case "stopLines":
+    breakpoints = command.lines;
+    heldChanges.push(...core.setStopLines(stopLines()).changed);
+    return;
+  case "stepBack":
+    update("stepBack", core.stepBack());
+    return;
+  case "forgetHistory":
+    core.keepHistory(false);
+    core.keepHistory(true);
+    return;
+  case "tempo":
+    setTempo(command.perSecond);
+    return;
+  case "detect":
+    post({ kind: "detected", info: core.setProgram(command.bytes) });
+    return;
+  case "loadSyntax":
+    try {
+      const syntax = core.loadSyntax(command.bytes);
+      syntaxBytes = command.bytes;
+      post({ kind: "syntax", syntax, state: core.state(), cells: cellWindow() });
+    } catch (error) {
+      post({ kind: "syntaxFailed", message: error instanceof CoreError ? error.message : String(error) });
+    }
+    return;
+  case "holdsCommand":
+    post({ kind: "holdsCommand", line: command.line, holds: core.lineHoldsCommand(command.text) });
+    return;
+  case "readTests":
+    try {
+      post({ kind: "tests", info: core.readTestFile(command.bytes, command.name) });
+    } catch (error) {
+      post({ kind: "testsFailed", message: error instanceof CoreError ? error.message : String(error) });
+    }
+    return;
+  case "grade":
+    core.setProgram(command.program);
+    try {
+      post({ kind: "graded", result: core.grade(command.bytes, command.name) });
+    } catch (error) {
+      post({ kind: "testsFailed", message: error instanceof CoreError ? error.message : String(error) });
+    }
+    return;
+  case "replay": {
+    core.loadSyntax(syntaxBytes); // every value 0, as grading starts
+    core.setProgram(command.program);
+    const test = core.syntaxTest();
+    breakpoints = command.stopLines;
+    untilLine = undefined;
+    replayInputs = [...command.inputs];
+    update("run", core.start(stopLines()), { test, fresh: true });
+    return;
+  }
   case "view":
     view = { first: command.first, count: command.count };
     post({ kind: "update", cause: "view", state: core.state(),

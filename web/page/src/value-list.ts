@@ -5,9 +5,21 @@
 import type { RunState } from "../../core/src/quarnel-core.ts";
 import type { CellWindow } from "./run-protocol.ts";
 
-const rowHeight = 20;
+export type NumberFormat = "decimal" | "hexadecimal" | "both";
+
+/** Hexadecimal as the number syntax reads it: -1 is "$FFFFFFFF". */
+export function hexText(value: number): string {
+  return "$" + (value >>> 0).toString(16).toUpperCase().padStart(8, "0");
+}
+
+// The rows' height comes from the style sheet (--row-height), so the
+// presentation mode's large type gets rows to match.
+const defaultRowHeight = 20;
 const fixedRows = 6; // accumulator, pointer, blank, two flags, blank
 const overscan = 8;
+
+// The flags are no numbers: they stay "True" / "False" in every format.
+const numberKeys = new Set(["accumulator", "instructionPointer"]);
 
 interface FixedValues {
   accumulator: string;
@@ -27,6 +39,9 @@ export class ValueList {
   private changedCells: Array<[number, number]> = [];
   private cells: CellWindow = { first: 0, values: new Int32Array(0) };
   private lastView = "";
+  private format: NumberFormat = "decimal";
+  private readonly header: HTMLElement;
+  private numbers = { accumulator: 0, instructionPointer: 0 };
 
   constructor(private readonly host: HTMLElement,
               private readonly wantCells: (first: number, count: number) => void) {
@@ -36,12 +51,7 @@ export class ValueList {
     header.className = "row header";
     header.setAttribute("role", "row");
     header.setAttribute("aria-rowindex", "1");
-    for (const title of ["Speicher", "Wert"]) {
-      const cell = document.createElement("span");
-      cell.setAttribute("role", "columnheader");
-      cell.textContent = title;
-      header.append(cell);
-    }
+    this.header = header;
     this.body = document.createElement("div");
     this.body.className = "value-rows";
     this.body.setAttribute("role", "rowgroup");
@@ -51,13 +61,55 @@ export class ValueList {
     this.spacer.className = "spacer";
     this.body.append(this.spacer);
     host.append(header, this.body);
+    this.setFormat("decimal");
     this.body.addEventListener("scroll", () => this.render());
     new ResizeObserver(() => this.render()).observe(this.body);
   }
 
+  setFormat(format: NumberFormat): void {
+    this.format = format;
+    this.host.dataset.format = format;
+    const titles = format === "both" ? ["Speicher", "Wert", "Hex"] : ["Speicher", "Wert"];
+    this.header.replaceChildren(...titles.map((title) => {
+      const cell = document.createElement("span");
+      cell.setAttribute("role", "columnheader");
+      cell.textContent = title;
+      return cell;
+    }));
+    this.values = { ...this.values, ...this.numberTexts() };
+    this.render();
+  }
+
+  private numberTexts(): Pick<FixedValues, "accumulator" | "instructionPointer"> {
+    return {
+      accumulator: this.text(this.numbers.accumulator),
+      instructionPointer: this.text(this.numbers.instructionPointer),
+    };
+  }
+
+  private text(value: number): string {
+    return this.format === "hexadecimal" ? hexText(value) : String(value);
+  }
+
+  /**
+   * A fresh machine: every value 0. A replayed case's start writes the flags
+   * ("False"); a new syntax's machine has not ("false").
+   */
+  reset(flagsWritten: boolean): void {
+    this.numbers = { accumulator: 0, instructionPointer: 0 };
+    const flag = flagsWritten ? "False" : "false";
+    this.values = { ...this.numberTexts(), zeroFlag: flag, signFlag: flag };
+    this.changedFixed.clear();
+    this.changedCells = [];
+    this.render();
+  }
+
+  private rowHeight(): number {
+    return parseFloat(getComputedStyle(this.host).getPropertyValue("--row-height")) || defaultRowHeight;
+  }
+
   setStackSize(size: number): void {
     this.stackSize = size;
-    this.spacer.style.height = `${(fixedRows + size) * rowHeight}px`;
     this.host.setAttribute("aria-rowcount", String(fixedRows + size + 1));
     this.render();
   }
@@ -66,15 +118,15 @@ export class ValueList {
   show(state: RunState, cells: CellWindow, fromRun: boolean): void {
     this.cells = cells;
     if (fromRun) {
-      // The window writes the flags in lower case until the run first sets them.
+      // The window writes the flags in lower case until a command first
+      // sets them; once written they stay in its words.
       const flag = (value: boolean) => (value ? "True" : "False");
+      const written = state.flagsWritten || this.values.zeroFlag !== "false";
+      this.numbers = { accumulator: state.accumulator, instructionPointer: state.instructionPointer };
       const next: FixedValues = {
-        accumulator: String(state.accumulator),
-        instructionPointer: String(state.instructionPointer),
-        zeroFlag: state.steps > 0 || this.values.zeroFlag !== "false"
-          ? flag(state.zeroFlag) : this.values.zeroFlag,
-        signFlag: state.steps > 0 || this.values.signFlag !== "false"
-          ? flag(state.signFlag) : this.values.signFlag,
+        ...this.numberTexts(),
+        zeroFlag: written ? flag(state.zeroFlag) : "false",
+        signFlag: written ? flag(state.signFlag) : "false",
       };
       const moved = (Object.keys(next) as Array<keyof FixedValues>)
         .filter((key) => next[key] !== this.values[key]);
@@ -91,7 +143,7 @@ export class ValueList {
     return this.changedCells.some(([first, last]) => index >= first && index <= last);
   }
 
-  private row(index: number): { name: string; value: string; changed: boolean } {
+  private row(index: number): { name: string; value: string; hex: string; changed: boolean } {
     const fixed: Array<[string, keyof FixedValues | null]> = [
       ["Akkumulator (EAX)", "accumulator"],
       ["InstructionPointer (EIP)", "instructionPointer"],
@@ -102,18 +154,27 @@ export class ValueList {
     ];
     if (index < fixedRows) {
       const [name, key] = fixed[index];
-      return key
-        ? { name, value: this.values[key], changed: this.changedFixed.has(key) }
-        : { name, value: "", changed: false };
+      if (!key) {
+        return { name, value: "", hex: "", changed: false };
+      }
+      const hex = numberKeys.has(key) ? hexText(this.numbers[key as keyof typeof this.numbers]) : "";
+      return { name, value: this.values[key], hex, changed: this.changedFixed.has(key) };
     }
     const cell = index - fixedRows;
     const at = cell - this.cells.first;
-    const value = at >= 0 && at < this.cells.values.length ? String(this.cells.values[at]) : "";
-    return { name: String(cell), value, changed: this.cellChanged(cell) };
+    const known = at >= 0 && at < this.cells.values.length;
+    return {
+      name: String(cell),
+      value: known ? this.text(this.cells.values[at]) : "",
+      hex: known ? hexText(this.cells.values[at]) : "",
+      changed: this.cellChanged(cell),
+    };
   }
 
   private render(): void {
+    const rowHeight = this.rowHeight();
     const total = fixedRows + this.stackSize;
+    this.spacer.style.height = `${total * rowHeight}px`;
     const first = Math.max(0, Math.floor(this.body.scrollTop / rowHeight) - overscan);
     const shown = Math.ceil(this.body.clientHeight / rowHeight) + 2 * overscan;
     const last = Math.min(total, first + shown);
@@ -126,7 +187,7 @@ export class ValueList {
     }
     const rows: HTMLElement[] = [];
     for (let index = first; index < last; ++index) {
-      const { name, value, changed } = this.row(index);
+      const { name, value, hex, changed } = this.row(index);
       const row = document.createElement("div");
       row.className = changed ? "row changed" : "row";
       row.setAttribute("role", "row");
@@ -139,6 +200,12 @@ export class ValueList {
       valueCell.setAttribute("role", "cell");
       valueCell.textContent = value;
       row.append(nameCell, valueCell);
+      if (this.format === "both") {
+        const hexCell = document.createElement("span");
+        hexCell.setAttribute("role", "cell");
+        hexCell.textContent = hex;
+        row.append(hexCell);
+      }
       rows.push(row);
     }
     this.body.replaceChildren(this.spacer, ...rows);

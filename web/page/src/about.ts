@@ -1,0 +1,49 @@
+// The Info box, as the window's: the commands of the syntax in effect and
+// the licence, on pages of their own.
+import licence from "../../../LICENSE?raw";
+
+export function showAbout(reference: string[]): void {
+  const dialog = document.createElement("dialog");
+  dialog.className = "about";
+  dialog.setAttribute("aria-labelledby", "about-title");
+  const title = document.createElement("h2");
+  title.id = "about-title";
+  title.textContent = "Info...";
+  const tabs = document.createElement("div");
+  tabs.setAttribute("role", "tablist");
+  const pages: Array<[string, string]> = [
+    ["Mnemonics", reference.join("\n")],
+    ["Lizenz", licence],
+  ];
+  const panels = pages.map(([caption, text], index) => {
+    const tab = document.createElement("button");
+    tab.type = "button";
+    tab.setAttribute("role", "tab");
+    tab.id = `about-tab-${index}`;
+    tab.textContent = caption;
+    const panel = document.createElement("pre");
+    panel.setAttribute("role", "tabpanel");
+    panel.setAttribute("aria-labelledby", tab.id);
+    panel.tabIndex = 0;
+    panel.textContent = text;
+    tab.addEventListener("click", () => choose(index));
+    tabs.append(tab);
+    return { tab, panel };
+  });
+  const choose = (chosen: number) => {
+    for (const [index, { tab, panel }] of panels.entries()) {
+      tab.setAttribute("aria-selected", String(index === chosen));
+      panel.hidden = index !== chosen;
+    }
+  };
+  choose(0);
+  const close = document.createElement("button");
+  close.type = "button";
+  close.textContent = "Schließen";
+  close.addEventListener("click", () => dialog.close());
+  dialog.addEventListener("close", () => dialog.remove());
+  dialog.append(title, tabs, ...panels.map(({ panel }) => panel), close);
+  document.body.append(dialog);
+  dialog.showModal();
+  close.focus();
+}
