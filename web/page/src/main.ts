@@ -206,7 +206,14 @@ async function open(): Promise<void> {
   if (!await mayDropText()) {
     return;
   }
-  const file = await chooseProgram();
+  let file;
+  try {
+    file = await chooseProgram();
+  } catch (error) {
+    // The browser refused its file dialog (it wants a click first).
+    await tell(`Die Datei konnte nicht geöffnet werden: ${error instanceof Error ? error.message : error}`);
+    return;
+  }
   if (file) {
     await openFile(file);
   }
@@ -245,19 +252,21 @@ async function save(askName: boolean): Promise<boolean> {
   return true;
 }
 
-// A program file dropped on the page opens, after the save question.
+// A program file dropped on the page opens, after the save question; the
+// editor would otherwise paste its text where it fell.
 document.addEventListener("dragover", (event) => {
   if (event.dataTransfer?.types.includes("Files")) {
     event.preventDefault();
     event.dataTransfer.dropEffect = "copy";
   }
-});
+}, { capture: true });
 document.addEventListener("drop", (event) => {
   const item = [...event.dataTransfer?.items ?? []].find((entry) => entry.kind === "file");
   if (!item) {
     return;
   }
   event.preventDefault();
+  event.stopPropagation();
   const file = item.getAsFile() as File;
   // Where the browser hands out the file itself, it can be saved in place.
   const handle = (item as unknown as { getAsFileSystemHandle?(): Promise<FileHandle | null> })
@@ -268,7 +277,7 @@ document.addEventListener("drop", (event) => {
       await openFile(opened);
     }
   })();
-});
+}, { capture: true });
 
 async function offerRecovery(): Promise<void> {
   let copies;
@@ -512,13 +521,14 @@ updateButtons();
 
 // The run keys work wherever the focus is, and the browser does not act on them.
 document.addEventListener("keydown", (event) => {
-  if (document.querySelector("dialog[open]")) {
-    return; // a question waits for its answer
-  }
   const action = actionForKey(event);
+  // While a question waits for its answer, the keys do nothing, the browser's neither.
+  const asking = document.querySelector("dialog[open]") !== null;
   if (action) {
     event.preventDefault();
-    trigger(action.id);
+    if (!asking) {
+      trigger(action.id);
+    }
   } else if (event.key === "Escape" && inPresentation()) {
     setPresentation(false);
   }

@@ -5,49 +5,19 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe } from "node:test";
 import assert from "node:assert/strict";
-import { AxeBuilder } from "@axe-core/playwright";
-import { cli, launchBrowser, openSitePage, root, serveSite, setProgram } from "./support.mjs";
+import { answer, axeViolations, cli, consoleLines, enabledOf, pageTest as it, root, setProgram,
+  useSite, waitForRunState } from "./support.mjs";
 
-let site;
-let browser;
+const site = useSite();
+const openPage = () => site.open();
 
-// A test that waits for the page never hangs the test command.
-const it = (name, body) => test(name, { timeout: 30000 }, body);
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
-
-const openPage = () => openSitePage(browser, site.url);
-
-const consoleLines = (page) => page.evaluate(() => window.quarnelPage.consoleLines());
 const runState = (page) => page.evaluate(() => document.body.dataset.runState);
 
-async function waitForRunState(page, state) {
-  await page.waitForFunction((wanted) => document.body.dataset.runState === wanted, state);
-}
-
 // Which of the run buttons are enabled, in the order of the window's table.
-async function enabledButtons(page) {
-  return page.evaluate(() =>
-    ["run", "checkSyntax", "step", "abort", "continue", "pause"].filter((id) =>
-      !document.querySelector(`button[data-action=${id}]`).disabled));
-}
-
-async function answer(page, typed) {
-  const field = page.locator("#console .prompt input");
-  await field.waitFor();
-  await field.pressSequentially(typed);
-  await field.press("Enter");
-}
+const enabledButtons = (page) =>
+  enabledOf(page, ["run", "checkSyntax", "step", "abort", "continue", "pause"]);
 
 const example = (name) => readFileSync(join(root, "examples", name), "latin1");
 
@@ -360,11 +330,7 @@ describe("accessibility", () => {
       await reach(page);
       for (const scheme of ["light", "dark"]) {
         await page.emulateMedia({ colorScheme: scheme });
-        const result = await new AxeBuilder({ page })
-          .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
-        const found = result.violations.map((violation) =>
-          `${scheme}: ${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
-        assert.deepEqual(found, []);
+        assert.deepEqual((await axeViolations(page)).map((found) => `${scheme}: ${found}`), []);
       }
       await page.context().close();
     });

@@ -4,6 +4,7 @@ import { createServer } from "node:http";
 import { readFileSync, statSync } from "node:fs";
 import { dirname, extname, join, normalize, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
 
 export const pageDir = resolve(dirname(fileURLToPath(import.meta.url)), "..");
@@ -61,9 +62,12 @@ export async function launchBrowser() {
 // A page in a context of its own (as axe wants; no state shared between
 // pages), loaded until the core is ready: `errors` gathers the page's
 // uncaught errors, `loadMilliseconds` tells how long the load took.
-export async function openSitePage(browser, url) {
+export async function openSitePage(browser, url, { init } = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
+  if (init) {
+    await page.addInitScript(init);
+  }
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   const begin = performance.now();
@@ -80,4 +84,55 @@ export async function setProgram(page, text) {
     const editor = window.quarnelPage.editor;
     editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: program } });
   }, text);
+}
+
+export const consoleLines = (page) => page.evaluate(() => window.quarnelPage.consoleLines());
+export const editorText = (page) => page.evaluate(() => window.quarnelPage.editor.state.doc.toString());
+
+export async function waitForRunState(page, state) {
+  await page.waitForFunction((wanted) => document.body.dataset.runState === wanted, state);
+}
+
+export async function answer(page, typed) {
+  const field = page.locator("#console .prompt input");
+  await field.waitFor();
+  await field.pressSequentially(typed);
+  await field.press("Enter");
+}
+
+// Which buttons are enabled, of those asked for.
+export async function enabledOf(page, ids) {
+  return page.evaluate((wanted) => wanted.filter((id) =>
+    !document.querySelector(`button[data-action=${id}]`).disabled), ids);
+}
+
+// The WCAG 2.1 A/AA rules axe finds broken, each with where.
+export async function axeViolations(page) {
+  const { AxeBuilder } = await import("@axe-core/playwright");
+  const result = await new AxeBuilder({ page })
+    .withTags(["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]).analyze();
+  return result.violations.map((violation) =>
+    `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`);
+}
+
+// A test that waits for the page never hangs the test command.
+export function pageTest(name, body) {
+  return test(name, { timeout: 30000 }, body);
+}
+
+// One browser and one local server for a test file.
+export function useSite() {
+  const shared = {};
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.close();
+  });
+  return {
+    open: (options) => openSitePage(shared.browser, shared.site.url, options),
+    get url() { return shared.site.url; },
+  };
 }
