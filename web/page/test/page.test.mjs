@@ -282,22 +282,33 @@ describe("keys", () => {
   // Headless chromium never acts on keys itself, so what counts is that the
   // page claims the keys it uses.
   const cases = [
-    { key: "F9", ctrlKey: false, action: "Ausführen" },
-    { key: "F9", ctrlKey: true, action: "Syntaxtest" },
-    { key: "F8", ctrlKey: false, action: "Step" },
-    { key: "F2", ctrlKey: true, action: "Programm abbrechen" },
-    { key: "F8", ctrlKey: true, action: "Fortsetzen" },
-    { key: "F7", ctrlKey: true, action: "Anhalten" },
+    { key: "F9", action: "Ausführen", name: "F9" },
+    { key: "F9", ctrlKey: true, action: "Syntaxtest", name: "Strg+F9" },
+    { key: "F8", action: "Step", name: "F8" },
+    { key: "F2", ctrlKey: true, action: "Programm abbrechen", name: "Strg+F2" },
+    { key: "F8", ctrlKey: true, action: "Fortsetzen", name: "Strg+F8" },
+    { key: "F7", ctrlKey: true, action: "Anhalten", name: "Strg+F7" },
+    { key: "F4", action: "Bis Cursor ausführen", name: "F4" },
+    { key: "F8", shiftKey: true, action: "Schritt zurück", name: "Umschalt+F8" },
+    { key: "F2", action: "Haltepunkt umschalten", name: "F2" },
+    { key: "F9", shiftKey: true, action: "Testen", name: "Umschalt+F9" },
+    { key: "o", ctrlKey: true, action: "Öffnen...", name: "Strg+O" },
+    { key: "s", ctrlKey: true, action: "Speichern", name: "Strg+S" },
+    { key: "S", ctrlKey: true, shiftKey: true, action: "Speichern unter...", name: "Umschalt+Strg+S" },
+    { key: "n", ctrlKey: true, altKey: true, action: "Neu", name: "Strg+Alt+N" },
+    { key: "F11", shiftKey: true, action: "Präsentationsmodus", name: "Umschalt+F11" },
+    { key: "F1", action: "Info...", name: "F1" },
   ];
-  it("the run keys are the page's, and each button's title names its key", async () => {
+  it("the page's keys are its own, and each button's title names its key", async () => {
     const page = await openPage();
-    for (const { key, ctrlKey, action } of cases) {
-      const claimed = await page.evaluate(({ key, ctrlKey }) =>
+    for (const { key, ctrlKey = false, shiftKey = false, altKey = false, action, name } of cases) {
+      const claimed = await page.evaluate((init) =>
         !document.body.dispatchEvent(new KeyboardEvent("keydown",
-          { key, ctrlKey, bubbles: true, cancelable: true })), { key, ctrlKey });
+          { ...init, bubbles: true, cancelable: true })), { key, ctrlKey, shiftKey, altKey });
       assert.equal(claimed, true, action);
-      const title = await page.locator("button", { hasText: action }).first().getAttribute("title");
-      assert.ok(title.endsWith(`(${ctrlKey ? "Strg+" : ""}${key})`), `${action}: ${title}`);
+      const title = await page.locator("#toolbar button").filter({ hasText: new RegExp(`^${action.replace(/[.]/g, "\\.")}$`) })
+        .getAttribute("title");
+      assert.ok(title.endsWith(`(${name})`), `${action}: ${title}`);
     }
     await page.context().close();
   });

@@ -68,6 +68,9 @@ export async function openSitePage(browser, url, { init } = {}) {
   if (init) {
     await page.addInitScript(init);
   }
+  // Playwright takes over the file dialogs once someone listens; listening
+  // from the start, a dialog opened right after the load is never missed.
+  page.on("filechooser", () => {});
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   const begin = performance.now();

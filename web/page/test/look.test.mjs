@@ -1,0 +1,83 @@
+// The page's look: light and dark (the system's or chosen, remembered),
+// the presentation mode, the Info box, a tablet's screen, and the
+// accessibility check of each of these states.
+import { describe } from "node:test";
+import assert from "node:assert/strict";
+import { axeViolations, pageTest as it, setProgram, useSite } from "./support.mjs";
+
+const site = useSite();
+
+const paper = (page) => page.$eval("#editor .cm-editor", (editor) =>
+  getComputedStyle(editor.parentElement).backgroundColor);
+
+describe("colours", () => {
+  const cases = [
+    { system: "light", choice: "system", paper: "rgb(255, 255, 255)" },
+    { system: "dark", choice: "system", paper: "rgb(30, 30, 30)" },
+    { system: "dark", choice: "light", paper: "rgb(255, 255, 255)" },
+    { system: "light", choice: "dark", paper: "rgb(30, 30, 30)" },
+  ];
+  for (const { system, choice, paper: expected } of cases) {
+    it(`${choice} on a ${system} system, remembered, and without violations`, async () => {
+      const page = await site.open();
+      await page.emulateMedia({ colorScheme: system });
+      await page.selectOption("#colours", choice);
+      assert.equal(await paper(page), expected);
+      await page.reload();
+      await page.waitForSelector("body[data-ready=true]");
+      assert.equal(await paper(page), expected);
+      assert.deepEqual(await axeViolations(page), []);
+      await page.context().close();
+    });
+  }
+});
+
+describe("presentation mode and the Info box", () => {
+  it("large type with Umschalt+F11, back with Esc; the Info box lists the commands and the licence", async () => {
+    const page = await site.open();
+    await setProgram(page, "data 5\nend.\n");
+    await page.keyboard.press("F8");
+    const size = () => page.$eval("#console", (element) => parseFloat(getComputedStyle(element).fontSize));
+    const designed = await size();
+    await page.keyboard.press("Shift+F11");
+    assert.ok(await size() >= 2 * designed, `${await size()} against ${designed}`);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.keyboard.press("Escape");
+    assert.equal(await size(), designed);
+
+    await page.click("button[data-action=about]");
+    const dialog = page.locator("dialog[open]");
+    const panel = dialog.locator("[role=tabpanel]:not([hidden])");
+    assert.match(await panel.textContent(), /^lade N --> /m);
+    assert.deepEqual(await axeViolations(page), []);
+    await dialog.locator("[role=tab]", { hasText: "Lizenz" }).click();
+    assert.match(await panel.textContent(), /^Mozilla Public License Version 1\.1/);
+    await dialog.locator("button", { hasText: "Schließen" }).click();
+    assert.equal(await dialog.count(), 0);
+    await page.context().close();
+  });
+
+  const screens = [
+    { name: "a 1280×800 screen", width: 1280, height: 800 },
+    { name: "a tablet held upright", width: 768, height: 1024 },
+    { name: "a tablet held across", width: 1024, height: 768 },
+  ];
+  for (const { name, width, height } of screens) {
+    it(`on ${name} every control is on screen and nothing scrolls sideways`, async () => {
+      const page = await site.open();
+      await page.setViewportSize({ width, height });
+      const outside = await page.evaluate(() => {
+        const { innerWidth, innerHeight } = window;
+        return [...document.querySelectorAll("button, select, .cm-content, #console, #values")]
+          .filter((element) => {
+            const box = element.getBoundingClientRect();
+            return box.right > innerWidth + 1 || box.bottom > innerHeight + 1 || box.width === 0;
+          })
+          .map((element) => element.textContent || element.id || element.className);
+      });
+      assert.deepEqual(outside, []);
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+      await page.context().close();
+    });
+  }
+});

@@ -1,0 +1,126 @@
+// The teacher's files in the page: a Syntax.ini with other mnemonics, kept
+// for the next visit and taken back to the defaults, and a test file with
+// Testen, its Tests page and the replay of a failed case.
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { describe } from "node:test";
+import assert from "node:assert/strict";
+import { axeViolations, cli, consoleLines, pageTest as it, setProgram, useSite, waitForRunState }
+  from "./support.mjs";
+
+const site = useSite();
+
+async function choose(page, button, name, text) {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click(button)]);
+  await chooser.setFiles({ name, mimeType: "text/plain", buffer: Buffer.from(text, "latin1") });
+}
+
+async function runToEnd(page, program) {
+  await setProgram(page, program);
+  await page.click("button[data-action=run]");
+  await waitForRunState(page, "idle");
+  return consoleLines(page);
+}
+
+const teacherIni = "[GeneralSettings]\r\nStackSize=4\r\n[BasicOperators]\r\nLoad=hole\r\nEnd=ENDE\r\n";
+
+describe("a teacher's Syntax.ini", () => {
+  it("brings its mnemonics and stack, says so, stays for the next visit, and goes back to the defaults", async () => {
+    const page = await site.open();
+    await choose(page, "#load-syntax", "lehrer.ini", teacherIni);
+    await page.waitForFunction(() => document.querySelector("#syntax-note").textContent === "Befehlssatz: lehrer.ini");
+    assert.equal((await runToEnd(page, "hole 3\nENDE\n"))[0], "0: hole 3\t<AC> = 0");
+    assert.deepEqual(await page.locator("#values [role=rowheader]").allTextContents(),
+      ["Akkumulator (EAX)", "InstructionPointer (EIP)", " ", "ZeroFlag (ZF)", "SignFlag (SF)", " ", "0", "1", "2", "3"]);
+    await page.keyboard.press("F1");
+    assert.match(await page.locator("dialog[open] [role=tabpanel]:not([hidden])").textContent(), /^hole N --> /m);
+    await page.click("dialog[open] button:text-is('Schließen')");
+
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: lehrer.ini");
+    await page.click("button[data-action=clearConsole]");
+    assert.equal((await runToEnd(page, "hole 3\nENDE\n"))[0], "0: hole 3\t<AC> = 0");
+
+    await page.click("#default-syntax");
+    await page.waitForFunction(() => document.querySelector("#syntax-note").textContent === "Befehlssatz: Standard");
+    await page.click("button[data-action=clearConsole]");
+    assert.equal((await runToEnd(page, "lade 3\nend.\n"))[0], "0: lade 3\t<AC> = 0");
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: Standard");
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it("one the machine cannot use is refused with the core's German reason; the syntax stays", async () => {
+    const page = await site.open();
+    await choose(page, "#load-syntax", "kaputt.ini", "[GeneralSettings]\nStackSize=-3\n");
+    const box = page.locator("dialog[open] p");
+    await box.waitFor();
+    assert.match(await box.textContent(), /negativ/);
+    await page.click("dialog[open] button");
+    assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: Standard");
+    await page.context().close();
+  });
+});
+
+describe("Testen", () => {
+  const tests = "[Aufgabe]\nAddiere zwei Zahlen.\n" +
+    "[Fall: richtig]\nEingabe: 2 3\nAusgabe: 5\n" +
+    "[Fall: falsch]\nEingabe: 4 4\nAusgabe: 9\n" +
+    "[Fall: geheim]\nSichtbar: nein\nEingabe: 1 1\nAusgabe: 3\n";
+  const program = "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nwrit 2\nend.\n";
+  const rows = (page) => page.$$eval("#tests .comparison tbody tr", (trs) =>
+    trs.map((tr) => [...tr.cells].map((cell) => cell.textContent)));
+
+  it("lists the cases with the task, shows expected beside actual, hides a hidden case, replays a failed one", async () => {
+    const page = await site.open();
+    await setProgram(page, program);
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Shift+F9")]);
+    await chooser.setFiles({ name: "aufgabe.test", mimeType: "text/plain", buffer: Buffer.from(tests) });
+    await page.locator("#tests .cases li").first().waitFor();
+    assert.equal(await page.textContent("#tests .task"), "Addiere zwei Zahlen.");
+    assert.equal(await page.textContent("#tests .summary"),
+      "aufgabe.test: 1 von 3 Fällen bestanden. Ein Klick auf einen nicht bestandenen Fall führt ihn aus.");
+    assert.deepEqual(await page.locator("#tests .cases .mark").allTextContents(), ["✔", "✘", "✘"]);
+    assert.deepEqual(await rows(page), [["9", "8"]]);
+    assert.notEqual(await page.textContent("#tests .difference"), "");
+    assert.deepEqual(await axeViolations(page), []);
+
+    await page.locator("#tests .cases button", { hasText: "geheim" }).click();
+    assert.equal(await page.textContent("#tests .difference"), "nicht bestanden (verborgener Fall)");
+    assert.deepEqual(await rows(page), []);
+    assert.equal(await page.isHidden("#console"), true); // no replay of a hidden case
+    assert.ok(!(await page.content()).includes("Ausgabe: 3"));
+
+    await page.locator("#tests .cases button", { hasText: "falsch" }).click();
+    await waitForRunState(page, "idle");
+    const file = join(mkdtempSync(join(tmpdir(), "quarnel-page-")), "summe.txt");
+    writeFileSync(file, program);
+    const expected = spawnSync(cli, ["run", file], { input: "4\n4\n", encoding: "utf8" }).stdout
+      .split("\n").slice(0, -1);
+    assert.deepEqual(await consoleLines(page), ["--- Test: Fall „falsch“ ---", ...expected]);
+    const flag = page.locator("#values .row", { hasText: "ZeroFlag (ZF)" }).locator("[role=cell]");
+    assert.equal(await flag.textContent(), "False"); // a fresh machine, as grading starts
+    await page.context().close();
+  });
+
+  it("a test file the core cannot read is refused with its reason; a failed syntax test is told", async () => {
+    const page = await site.open();
+    await choose(page, "#load-tests", "kaputt.test", "[Fall: a]\nAusgabe 3\n");
+    const box = page.locator("dialog[open] p");
+    await box.waitFor();
+    assert.match(await box.textContent(), /kaputt\.test/);
+    await page.click("dialog[open] button");
+    await choose(page, "#load-tests", "aufgabe.test", tests);
+    await page.waitForFunction(() => document.querySelector("#tests .task")?.textContent === "Addiere zwei Zahlen.");
+    await setProgram(page, "foo\nend.\n");
+    await page.keyboard.press("Shift+F9");
+    await page.waitForFunction(() => document.querySelector("#tests .summary").textContent.startsWith("Der Syntaxtest"));
+    assert.match(await page.textContent("#messages"), /\[Zeile: 0\]/);
+    await page.context().close();
+  });
+});
