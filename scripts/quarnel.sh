@@ -123,13 +123,14 @@ test)
     private_runtime_dir
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     jobs=$(nproc)
+    # The web page first: the Debian package that ctest builds holds it.
+    build_web_core
+    build_web_page
     build "$ROOT/build"
     ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"
     # The same core as WebAssembly, against the native runner.
-    build_web_core
     node --test "$ROOT"/web/core/test/*.test.mjs
     # The page in Debian's chromium.
-    build_web_page
     (cd "$ROOT/web/page" && npm test)
     # The core layers once more under AddressSanitizer and UBSan.
     build "$ROOT/build-sanitize" -DQUARNEL_SANITIZE=ON -DQUARNEL_BUILD_GUI=OFF \
@@ -157,11 +158,15 @@ web)
     ;;
 package)
     install_missing
+    build_web_core
+    build_web_page
     build "$ROOT/build"
     (cd "$ROOT/build" && cpack --config CPackConfig.cmake)
     ;;
 fresh-root)
     install_missing debootstrap
+    build_web_core
+    build_web_page
     build "$ROOT/build"
     (cd "$ROOT/build" && cpack --config CPackConfig.cmake >/dev/null)
     deb=$(ls "$ROOT"/build/package/quarnel32_*.deb)

@@ -2,7 +2,8 @@
 # Checks of the Debian package, run by ctest from the build folder.
 #
 #   package_test.sh build    DEB ROOT   build DEB with CPack, unpack it into ROOT
-#   package_test.sh contents DEB        the package holds exactly the expected files
+#   package_test.sh contents DEB SITE   the package holds exactly the expected files,
+#                                       and the built web page SITE as it is
 #   package_test.sh lintian  DEB        lintian finds no error and no warning
 #   package_test.sh depends  DEB PACKAGE...   Depends names each PACKAGE, beside
 #                                       the shared libraries' own packages
@@ -43,6 +44,13 @@ contents)
         usr/share/man/man1/quarnel32.1.gz
         usr/share/metainfo/de.quarnel32.Quarnel32.metainfo.xml
     )
+    # The web page's files carry hashes in their names: whatever the site
+    # built holds, the package must hold under share/quarnel32/web.
+    site=$3
+    test -f "$site/index.html" || { echo "No web page built in $site"; exit 1; }
+    while IFS= read -r file; do
+        expected+=("usr/share/quarnel32/web/$file")
+    done < <(cd "$site" && find . -type f | sed 's|^\./||')
     # Regular files only, without the leading "./", sorted.
     actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t --verbose | awk '$1 ~ /^-/ {print $NF}' |
              sed 's|^\./||' | LC_ALL=C sort)
