@@ -3,6 +3,8 @@
 // every button's enabled state follows.
 import type { CaseVerdict, ProgramInfo, RunState, TestFileInfo }
   from "../../core/src/quarnel-core.ts";
+import { StateEffect } from "@codemirror/state";
+import { EditorView } from "@codemirror/view";
 import { showAbout } from "./about.ts";
 import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
@@ -583,6 +585,7 @@ worker.onmessage = (event: MessageEvent<Report>) => {
     void (stored ? useSyntax(stored, false) : Promise.resolve(showSyntaxNote(null)))
       .then(() => {
         document.body.dataset.ready = "true";
+        performance.mark("quarnel32-ready"); // for the benchmark
         return offerRecovery();
       });
     return;
@@ -631,9 +634,20 @@ worker.onmessage = (event: MessageEvent<Report>) => {
 
 // For the browser tests: the editor's whole text lives in its state, not in
 // the lines drawn.
+// The benchmark adds its own listener to the editor's updates.
 declare global {
   interface Window {
-    quarnelPage: { editor: typeof editor; consoleLines: () => string[] };
+    quarnelPage: {
+      editor: typeof editor;
+      consoleLines: () => string[];
+      appendConfig: typeof StateEffect.appendConfig.of;
+      updateListener: typeof EditorView.updateListener.of;
+    };
   }
 }
-window.quarnelPage = { editor, consoleLines: () => consoleView.lines() };
+window.quarnelPage = {
+  editor,
+  consoleLines: () => consoleView.lines(),
+  appendConfig: (extension) => StateEffect.appendConfig.of(extension),
+  updateListener: (listener) => EditorView.updateListener.of(listener),
+};
