@@ -179,6 +179,12 @@ const char* State(bool withTest = false) {
     return Give(json.EndObject());
 }
 
+TTestFile TestFile(const char* bytes, int length, const char* fileName) {
+    const std::string name(fileName ? fileName : "");
+    return ParseTestFile(std::string_view(bytes ? bytes : "", bytes && length > 0 ? length : 0),
+                         Utf8ToCp1252(name).value_or(name));
+}
+
 std::vector<std::int32_t> Lines(const std::int32_t* lines, int count) {
     return lines && count > 0 ? std::vector<std::int32_t>(lines, lines + count)
                               : std::vector<std::int32_t>();
@@ -359,10 +365,7 @@ const std::int32_t* q32_cells(int first, int count) {
 
 const char* q32_grade(const char* bytes, int length, const char* fileName) {
     return Guarded([&] {
-        const std::string name(fileName ? fileName : "");
-        const TTestFile tests =
-            ParseTestFile(std::string_view(bytes ? bytes : "", bytes && length > 0 ? length : 0),
-                          Utf8ToCp1252(name).value_or(name));
+        const TTestFile tests = TestFile(bytes, length, fileName);
         const TSubmissionResult result = Session().Grade(tests);
         TJson json;
         json.BeginObject()
@@ -403,10 +406,7 @@ int q32_line_holds_command(const char* lineUtf8) {
 
 const char* q32_read_test_file(const char* bytes, int length, const char* fileName) {
     return Guarded([&] {
-        const std::string name(fileName ? fileName : "");
-        const TTestFile tests =
-            ParseTestFile(std::string_view(bytes ? bytes : "", bytes && length > 0 ? length : 0),
-                          Utf8ToCp1252(name).value_or(name));
+        const TTestFile tests = TestFile(bytes, length, fileName);
         return Give(TJson()
                         .BeginObject()
                         .Texts("task", tests.Task)

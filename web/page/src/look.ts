@@ -6,12 +6,20 @@ export const colourChoices: Array<[Colours, string]> = [
   ["light", "Hell"], ["dark", "Dunkel"], ["system", "System"],
 ];
 
+const systemDark = matchMedia("(prefers-color-scheme: dark)");
+let chosen: Colours = "system";
+
+// The style sheet knows two themes; "system" is the one the system's
+// setting names now, and follows it when it changes.
+function showColours(): void {
+  document.documentElement.dataset.theme =
+    chosen === "system" ? (systemDark.matches ? "dark" : "light") : chosen;
+}
+systemDark.addEventListener("change", showColours);
+
 export function applyColours(colours: Colours): void {
-  if (colours === "system") {
-    delete document.documentElement.dataset.theme;
-  } else {
-    document.documentElement.dataset.theme = colours;
-  }
+  chosen = colours;
+  showColours();
 }
 
 export function inPresentation(): boolean {

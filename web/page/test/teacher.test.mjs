@@ -17,6 +17,16 @@ async function choose(page, button, name, text) {
   await chooser.setFiles({ name, mimeType: "text/plain", buffer: Buffer.from(text, "latin1") });
 }
 
+// The message a refused file brings, its box then closed.
+async function refusal(page, button, name, text) {
+  await choose(page, button, name, text);
+  const box = page.locator("dialog[open] p");
+  await box.waitFor();
+  const message = await box.textContent();
+  await page.click("dialog[open] button");
+  return message;
+}
+
 async function runToEnd(page, program) {
   await setProgram(page, program);
   await page.click("button[data-action=run]");
@@ -57,11 +67,8 @@ describe("a teacher's Syntax.ini", () => {
 
   it("one the machine cannot use is refused with the core's German reason; the syntax stays", async () => {
     const page = await site.open();
-    await choose(page, "#load-syntax", "kaputt.ini", "[GeneralSettings]\nStackSize=-3\n");
-    const box = page.locator("dialog[open] p");
-    await box.waitFor();
-    assert.match(await box.textContent(), /negativ/);
-    await page.click("dialog[open] button");
+    assert.match(await refusal(page, "#load-syntax", "kaputt.ini", "[GeneralSettings]\nStackSize=-3\n"),
+                 /negativ/);
     assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: Standard");
     await page.context().close();
   });
@@ -110,11 +117,8 @@ describe("Testen", () => {
 
   it("a test file the core cannot read is refused with its reason; a failed syntax test is told", async () => {
     const page = await site.open();
-    await choose(page, "#load-tests", "kaputt.test", "[Fall: a]\nAusgabe 3\n");
-    const box = page.locator("dialog[open] p");
-    await box.waitFor();
-    assert.match(await box.textContent(), /kaputt\.test/);
-    await page.click("dialog[open] button");
+    assert.match(await refusal(page, "#load-tests", "kaputt.test", "[Fall: a]\nAusgabe 3\n"),
+                 /kaputt\.test/);
     await choose(page, "#load-tests", "aufgabe.test", tests);
     await page.waitForFunction(() => document.querySelector("#tests .task")?.textContent === "Addiere zwei Zahlen.");
     await setProgram(page, "foo\nend.\n");
