@@ -291,7 +291,7 @@ async function offerRecovery(): Promise<void> {
   for (const copy of copies) {
     if (await ask(recoveryQuestion(copy)) === "Ja") {
       // Back as a changed document under its old name, kept under this page's name.
-      takeDocument(copy.text, copy.name, null, copy, null);
+      takeDocument(copy.text, copy.name, null, { encoding: copy.encoding, lineBreak: copy.lineBreak }, null);
       await recovery.write({ ...copy, id: recovery.id, written: Date.now() });
       await recovery.forget(copy);
       return;
@@ -466,6 +466,8 @@ const perform: Record<ActionId, () => void> = {
     stepping = true;
     setRunState("stepExecuting");
     send({ kind: "step", program: program() });
+    // A sequence the step began stops at the breakpoints too.
+    send({ kind: "stopLines", lines: breakpointLines(editor) });
   },
   test: () => void runTests(),
   abort: () => send({ kind: "abort" }),

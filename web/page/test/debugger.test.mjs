@@ -51,6 +51,7 @@ describe("breakpoints", () => {
     await waitForRunState(page, "stepPaused");
     assert.equal(await executing(page), "add+ 1");
     assert.equal(await page.textContent("#announce"), "Angehalten vor Zeile 5");
+    assert.deepEqual(await axeViolations(page), []);
     await page.click("button[data-action=continue]");
     await page.waitForFunction(() => document.querySelector("#steps").textContent === "Schritte: 7");
     await waitForRunState(page, "stepPaused");
@@ -63,6 +64,22 @@ describe("breakpoints", () => {
     await page.click("button[data-action=abort]");
     await waitForRunState(page, "idle");
     assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it("a sequence begun by Step stops there too", async () => {
+    const page = await site.open();
+    await setProgram(page, loop);
+    await caretTo(page, 6);
+    await page.keyboard.press("F2");
+    await page.waitForFunction(() => document.querySelectorAll(".cm-breakpoint").length >= 2);
+    await page.keyboard.press("F8");
+    await waitForRunState(page, "stepPaused");
+    await page.keyboard.press("Control+F8");
+    await page.waitForFunction(() => document.querySelector(".cm-executingLine")?.textContent === "stor 0");
+    assert.equal(await stepsShown(page), 4);
+    await page.click("button[data-action=abort]");
+    await waitForRunState(page, "idle");
     await page.context().close();
   });
 
