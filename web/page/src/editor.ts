@@ -17,6 +17,9 @@ export interface EditorEvents {
   changed(view: EditorView): void;
   /** A click into the breakpoint margin, on a line counted from 0. */
   breakpointClicked(line: number): void;
+  /** Why text typed, pasted, dropped or put in by Replace is refused; null takes it. */
+  refusal(inserted: string): string | null;
+  refused(reason: string): void;
 }
 
 const extensionsOf = new WeakMap<EditorView, Extension>();
@@ -47,6 +50,22 @@ export function createEditor(parent: HTMLElement, events: EditorEvents): EditorV
         executingLine,
         keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap]),
         EditorView.contentAttributes.of({ "aria-label": "Programm" }),
+        // Only the user's own input: a file opened keeps what it holds.
+        EditorState.transactionFilter.of((transaction) => {
+          if (!transaction.docChanged || !transaction.isUserEvent("input")) {
+            return transaction;
+          }
+          let inserted = "";
+          transaction.changes.iterChanges((_fromA, _toA, _fromB, _toB, text) => {
+            inserted += text.toString();
+          });
+          const reason = events.refusal(inserted);
+          if (reason === null) {
+            return transaction;
+          }
+          events.refused(reason);
+          return [];
+        }),
         EditorView.updateListener.of((update) => {
           if (update.docChanged || update.selectionSet || update.focusChanged) {
             events.changed(update.view);

@@ -37,6 +37,27 @@ export interface Unencodable {
   column: number;
 }
 
+/** The first character of `text` that Windows-1252 lacks, if any. */
+export function firstUnencodable(text: string): string | null {
+  for (const character of text) {
+    if (!toByte.has(character)) {
+      return character;
+    }
+  }
+  return null;
+}
+
+/** Why typed or pasted text is refused in a Windows-1252 document, as the window says it. */
+export function refusalReason(text: string): string | null {
+  const character = firstUnencodable(text);
+  if (character === null) {
+    return null;
+  }
+  const code = (character.codePointAt(0) as number).toString(16).toUpperCase().padStart(4, "0");
+  return `Nicht eingefügt: Das Zeichen „${character}“ (U+${code}) gibt es in Windows-1252 nicht, ` +
+    "in dem Programme gespeichert werden.";
+}
+
 export function encodeProgram(text: string, format: FileFormat): Uint8Array | Unencodable {
   const lines = text.split("\n").join(breaks[format.lineBreak]);
   if (format.encoding !== "windows-1252") {

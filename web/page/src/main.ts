@@ -15,7 +15,8 @@ import { ask, tell } from "./dialogs.ts";
 import { breakpointLines, canRedo, canUndo, caretLine, caretText, createEditor, hasBreakpoint,
   jumpToMessageLine, putBreakpoint, redo, replaceDocument, showExecutingLine, undo }
   from "./editor.ts";
-import { decodeProgram, encodeProgram, newFileFormat, unencodableMessage } from "./file-codec.ts";
+import { decodeProgram, encodeProgram, newFileFormat, refusalReason, unencodableMessage }
+  from "./file-codec.ts";
 import type { FileFormat } from "./file-codec.ts";
 import { chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
 import type { FileHandle, OpenedFile } from "./files.ts";
@@ -86,6 +87,9 @@ const editor = createEditor(element("editor"), {
     }
   },
   breakpointClicked: (line) => void toggleBreakpoint(line),
+  // A UTF-8 file may hold any character; a Windows-1252 one only its own.
+  refusal: (inserted) => fileFormat.encoding === "windows-1252" ? refusalReason(inserted) : null,
+  refused: (reason) => notice(reason),
 });
 
 const program = () => editor.state.doc.toString();

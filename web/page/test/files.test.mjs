@@ -112,6 +112,34 @@ describe("open and save", () => {
   });
 });
 
+describe("characters a Windows-1252 file cannot hold", () => {
+  const cases = [
+    { name: "a new document", file: null, typed: "lade Ω", text: "lade ",
+      notice: "Nicht eingefügt: Das Zeichen „Ω“ (U+03A9) gibt es in Windows-1252 nicht, in dem Programme gespeichert werden." },
+    { name: "a new document, its own characters", file: null, typed: "; € ä ß", text: "; € ä ß", notice: "" },
+    { name: "a new document, a character beyond U+FFFF", file: null, typed: "; 😀", text: "; ",
+      notice: "Nicht eingefügt: Das Zeichen „😀“ (U+1F600) gibt es in Windows-1252 nicht, in dem Programme gespeichert werden." },
+    { name: "a UTF-8 file", file: bytesOf("end.\n", "utf8").concat([0xc3, 0xa4]), typed: "Ω", text: "end.\näΩ", notice: "" },
+  ];
+  for (const c of cases) {
+    it(`${c.name}: typing ${JSON.stringify(c.typed)}`, async () => {
+      const page = await site.open(c.file ? { init: [fakePicker.toString(), `fakePicker(${JSON.stringify({ name: "u.txt", bytes: c.file })})`].join(";") } : {});
+      if (c.file) {
+        await page.click("button[data-action=open]");
+        await page.waitForFunction(() => document.title === "Quarnel32 - u.txt");
+      }
+      await page.click(".cm-content");
+      await page.keyboard.press("Control+End");
+      for (const character of c.typed) {
+        await page.keyboard.insertText(character);
+      }
+      assert.equal(await editorText(page), c.text);
+      assert.equal(await page.textContent("#notice"), c.notice);
+      await page.context().close();
+    });
+  }
+});
+
 describe("unsaved work", () => {
   const question = /^Ungespeicherte Änderungen von unbenannt \(\d\d\.\d\d\.\d{4} \d\d:\d\d\) wiederherstellen\?$/;
 
