@@ -4,8 +4,9 @@
 import { defaultKeymap, history, historyKeymap, redo, undo, undoDepth, redoDepth }
   from "@codemirror/commands";
 import { highlightSelectionMatches, search, searchKeymap } from "@codemirror/search";
-import { EditorSelection, EditorState, RangeSet, StateEffect, StateField } from "@codemirror/state";
-import type { Extension } from "@codemirror/state";
+import { ChangeSet, EditorSelection, EditorState, MapMode, RangeSet, StateEffect, StateField }
+  from "@codemirror/state";
+import type { Extension, Text } from "@codemirror/state";
 import type { DecorationSet } from "@codemirror/view";
 import { Decoration, EditorView, GutterMarker, drawSelection, gutter, highlightActiveLine, keymap,
   lineNumbers } from "@codemirror/view";
@@ -28,6 +29,7 @@ export function createEditor(parent: HTMLElement, events: EditorEvents): EditorV
   const extensions: Extension = [
         lineNumbers({ formatNumber: (line) => String(line - 1) }),
         breakpoints,
+        runCopy,
         gutter({
           class: "cm-breakpoints",
           markers: (view) => view.state.field(breakpoints),
@@ -249,4 +251,69 @@ export function caretLine(view: EditorView): number {
 /** A new text for the editor: undo starts afresh, breakpoints and marks go. */
 export function replaceDocument(view: EditorView, text: string): void {
   view.setState(EditorState.create({ doc: text, extensions: extensionsOf.get(view) }));
+}
+
+// A run or step sequence goes on with the text it started with, whatever is
+// typed meanwhile (as the window's does): the editor remembers that text
+// and the edits since, so breakpoints and the executing line translate
+// between the lines on screen and the lines of the running copy.
+interface RunCopy {
+  doc: Text;
+  changes: ChangeSet;
+}
+const setRunCopy = StateEffect.define<boolean>();
+const runCopy = StateField.define<RunCopy | null>({
+  create: () => null,
+  update(copy, transaction) {
+    for (const effect of transaction.effects) {
+      if (effect.is(setRunCopy)) {
+        return effect.value
+          ? { doc: transaction.state.doc, changes: ChangeSet.empty(transaction.state.doc.length) }
+          : null;
+      }
+    }
+    return copy && transaction.docChanged
+      ? { doc: copy.doc, changes: copy.changes.compose(transaction.changes) }
+      : copy;
+  },
+});
+
+/** The text as it is now becomes the running copy; false: no run holds one. */
+export function keepRunCopy(view: EditorView, keep: boolean): void {
+  view.dispatch({ effects: setRunCopy.of(keep) });
+}
+
+/**
+ * Lines on screen (from 0) as the running copy numbers them; a line typed
+ * since the copy was taken is no part of it and is left out.
+ */
+export function toCopyLines(view: EditorView, lines: number[]): number[] {
+  const copy = view.state.field(runCopy);
+  if (!copy) {
+    return lines;
+  }
+  const back = copy.changes.invert(copy.doc);
+  const result: number[] = [];
+  for (const line of lines) {
+    const { from, to } = view.state.doc.line(line + 1);
+    // A line of the copy keeps a character of its own at one of its ends.
+    const at = back.mapPos(from, 1, MapMode.TrackAfter) ?? back.mapPos(to, -1, MapMode.TrackBefore);
+    if (at !== null) {
+      result.push(copy.doc.lineAt(at).number - 1);
+    }
+  }
+  return result;
+}
+
+/** A line of the running copy as it stands on screen now; null where it was deleted. */
+export function fromCopyLine(view: EditorView, line: number): number | null {
+  const copy = view.state.field(runCopy);
+  if (!copy) {
+    return line;
+  }
+  if (line < 0 || line >= copy.doc.lines) {
+    return null;
+  }
+  const at = copy.changes.mapPos(copy.doc.line(line + 1).from, 1, MapMode.TrackDel);
+  return at === null ? null : view.state.doc.lineAt(at).number - 1;
 }

@@ -12,9 +12,9 @@ import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
 import type { StoredFile } from "./choices.ts";
 import { ConsoleView } from "./console-view.ts";
 import { ask, tell } from "./dialogs.ts";
-import { breakpointLines, canRedo, canUndo, caretLine, caretText, createEditor, hasBreakpoint,
-  jumpToMessageLine, putBreakpoint, redo, replaceDocument, showExecutingLine, undo }
-  from "./editor.ts";
+import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, caretText,
+  createEditor, fromCopyLine, hasBreakpoint, jumpToMessageLine, keepRunCopy, putBreakpoint, redo,
+  replaceDocument, showExecutingLine, toCopyLines, undo } from "./editor.ts";
 import { decodeProgram, encodeProgram, newFileFormat, refusalReason, unencodableMessage }
   from "./file-codec.ts";
 import type { FileFormat } from "./file-codec.ts";
@@ -93,6 +93,8 @@ const editor = createEditor(element("editor"), {
 });
 
 const program = () => editor.state.doc.toString();
+// The breakpoints as the running copy numbers its lines.
+const breakpointLines = (view: EditorView) => toCopyLines(view, shownBreakpointLines(view));
 const modified = () => program() !== savedText;
 
 function showTitle(): void {
@@ -326,6 +328,7 @@ async function toggleBreakpoint(line = caretLine(editor)): Promise<void> {
 function startRun(untilLine?: number): void {
   beforePress = runState;
   stepping = false;
+  keepRunCopy(editor, true);
   setRunState("running");
   send({ kind: "run", program: program(), stopLines: breakpointLines(editor), untilLine });
 }
@@ -392,6 +395,7 @@ function replay(verdict: CaseVerdict): void {
   consoleView.append(`--- Test: Fall „${verdict.name}“ ---\n`);
   beforePress = runState;
   stepping = false;
+  keepRunCopy(editor, true);
   setRunState("running");
   send({ kind: "replay", program: program(), inputs: verdict.inputs, stopLines: breakpointLines(editor) });
 }
@@ -468,6 +472,9 @@ const perform: Record<ActionId, () => void> = {
   step: () => {
     beforePress = runState;
     stepping = true;
+    if (runState === "idle") {
+      keepRunCopy(editor, true); // a new sequence copies the text
+    }
     setRunState("stepExecuting");
     send({ kind: "step", program: program() });
     // A sequence the step began stops at the breakpoints too.
@@ -484,7 +491,8 @@ const perform: Record<ActionId, () => void> = {
     if (runState === "stepPaused") {
       stepping = false;
       setRunState("running");
-      send({ kind: "continue", untilLine: caretLine(editor) });
+      // A line typed since the start is not in the running copy: no stop there.
+      send({ kind: "continue", untilLine: toCopyLines(editor, [caretLine(editor)])[0] });
     } else {
       startRun(caretLine(editor));
     }
@@ -559,9 +567,10 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   }
   canStepBack = state.canStepBack;
   setRunState(next);
-  showExecutingLine(editor, next === "stepPaused" ? state.next : null);
+  const executing = next === "stepPaused" ? fromCopyLine(editor, state.next) : null;
+  showExecutingLine(editor, executing);
   // The marked line is not seen by a screen reader: it hears where the run stands.
-  element("announce").textContent = next === "stepPaused" ? `Angehalten vor Zeile ${state.next}` : "";
+  element("announce").textContent = executing !== null ? `Angehalten vor Zeile ${executing}` : "";
   // Anhalten during a read answers while the prompt keeps what was typed.
   if (state.status === "needsNumber") {
     if (!consoleView.asking()) {

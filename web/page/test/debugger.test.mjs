@@ -26,6 +26,11 @@ async function clickGutter(page, line) {
   await page.mouse.click(box.x + box.width / 2, top);
 }
 
+// Setting one asks the core whether the line holds a command: it shows a moment later.
+async function waitForBreakpoints(page, count) {
+  await page.waitForFunction((n) => document.querySelectorAll(".cm-breakpoint").length === n + 1, count);
+}
+
 async function caretTo(page, line) {
   await page.evaluate((at) => {
     const editor = window.quarnelPage.editor;
@@ -46,6 +51,7 @@ describe("breakpoints", () => {
     const page = await site.open();
     await setProgram(page, loop);
     await clickGutter(page, 5);
+    await waitForBreakpoints(page, 1);
     assert.deepEqual(await breakpointLines(page), [5]);
     await page.keyboard.press("F9");
     await waitForRunState(page, "stepPaused");
@@ -58,6 +64,7 @@ describe("breakpoints", () => {
     assert.equal(await value(page, "0").textContent(), "1");
 
     await clickGutter(page, 5); // removed while paused: Fortsetzen runs on
+    await waitForBreakpoints(page, 0);
     assert.deepEqual(await breakpointLines(page), []);
     await page.click("button[data-action=continue]");
     await waitForRunState(page, "running");
@@ -72,12 +79,37 @@ describe("breakpoints", () => {
     await setProgram(page, loop);
     await caretTo(page, 6);
     await page.keyboard.press("F2");
-    await page.waitForFunction(() => document.querySelectorAll(".cm-breakpoint").length >= 2);
+    await waitForBreakpoints(page, 1);
     await page.keyboard.press("F8");
     await waitForRunState(page, "stepPaused");
     await page.keyboard.press("Control+F8");
     await page.waitForFunction(() => document.querySelector(".cm-executingLine")?.textContent === "stor 0");
     assert.equal(await stepsShown(page), 4);
+    await page.click("button[data-action=abort]");
+    await waitForRunState(page, "idle");
+    await page.context().close();
+  });
+
+  it("lines typed while paused leave the paused program as it was: marks and stops follow its lines", async () => {
+    const page = await site.open();
+    await setProgram(page, loop);
+    await clickGutter(page, 5);
+    await waitForBreakpoints(page, 1);
+    await page.keyboard.press("F9");
+    await waitForRunState(page, "stepPaused");
+    // A line typed above: the paused command and its breakpoint move down one.
+    await page.evaluate(() => window.quarnelPage.editor.dispatch({ changes: { from: 0, insert: "; neu\n" } }));
+    assert.equal(await executing(page), "add+ 1");
+    // A breakpoint on a line typed since the start is no part of this run.
+    await page.evaluate(() => window.quarnelPage.editor.dispatch({ changes: { from: 6, insert: "data 9\n" } }));
+    await caretTo(page, 1);
+    await page.keyboard.press("F2");
+    await waitForBreakpoints(page, 2);
+    await page.click("button[data-action=continue]");
+    await page.waitForFunction(() => document.querySelector("#steps").textContent === "Schritte: 7");
+    await waitForRunState(page, "stepPaused");
+    assert.equal(await executing(page), "add+ 1");
+    assert.equal(await page.textContent("#announce"), "Angehalten vor Zeile 7");
     await page.click("button[data-action=abort]");
     await waitForRunState(page, "idle");
     await page.context().close();
@@ -115,7 +147,7 @@ describe("breakpoints", () => {
         await caretTo(page, line);
         await page.click("button[data-action=toggleBreakpoint]");
       }
-      await page.waitForFunction(() => document.querySelectorAll(".cm-breakpoint").length >= 3);
+      await waitForBreakpoints(page, 2);
       await page.evaluate((edit) => window.quarnelPage.editor.dispatch({ changes: edit }), change);
       assert.deepEqual(await breakpointLines(page), lines);
       await page.context().close();
