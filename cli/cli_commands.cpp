@@ -3,6 +3,7 @@
 #include "answer_line.h"
 #include "executable_dir.h"
 #include "file_io.h"
+#include "grade_command.h"
 #include "line_text.h"
 #include "mnemonic_list.h"
 #include "number_syntax.h"
@@ -12,7 +13,6 @@
 #include "stream_sink.h"
 #include "syntax.h"
 #include "syntax_loader.h"
-#include "test_command.h"
 #include "text1252.h"
 
 #include <istream>

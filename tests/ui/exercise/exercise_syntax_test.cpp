@@ -3,8 +3,8 @@
 
 #include "../window/workbench_fixture.h"
 
-#include "exercise/test_control.h"
-#include "exercise/test_page.h"
+#include "exercise/exercise_control.h"
+#include "exercise/exercise_page.h"
 #include "instruction_set.h"
 
 #include <QSettings>

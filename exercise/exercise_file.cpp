@@ -1,9 +1,9 @@
-#include "test_file.h"
+#include "exercise_file.h"
 
+#include "exercise_file_text.h"
 #include "file_io.h"
 #include "line_text.h"
 #include "number_syntax.h"
-#include "test_file_text.h"
 #include "text1252.h"
 
 #include <algorithm>

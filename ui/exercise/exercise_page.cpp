@@ -1,4 +1,4 @@
-#include "exercise/test_page.h"
+#include "exercise/exercise_page.h"
 
 #include "common/colour_scheme.h"
 #include "common/qt_text.h"

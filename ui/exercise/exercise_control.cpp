@@ -1,10 +1,10 @@
-#include "exercise/test_control.h"
+#include "exercise/exercise_control.h"
 
 #include "common/qt_text.h"
 #include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
-#include "exercise/test_page.h"
+#include "exercise/exercise_page.h"
 #include "file_io.h"
 #include "run/run_control.h"
 #include "submission.h"

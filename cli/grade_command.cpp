@@ -1,4 +1,4 @@
-#include "test_command.h"
+#include "grade_command.h"
 
 #include "cli_commands.h"
 #include "executable_dir.h"

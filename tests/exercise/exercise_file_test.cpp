@@ -1,4 +1,4 @@
-#include "test_file.h"
+#include "exercise_file.h"
 
 #include "text1252.h"
 

@@ -5,8 +5,8 @@
 // exercise that names its own mnemonic set puts it in effect while its
 // program is open.
 
+#include "exercise_file.h"
 #include "syntax.h"
-#include "test_file.h"
 
 #include <QObject>
 #include <QString>

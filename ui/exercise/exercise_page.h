@@ -3,8 +3,8 @@
 // with its mark, and for the chosen case the expected and the actual lines
 // side by side.
 
+#include "exercise_file.h"
 #include "submission.h"
-#include "test_file.h"
 
 #include <QWidget>
 
