@@ -2,8 +2,9 @@
 """Reads each report format of the test command as the system it is meant
 for would read it, with points and a hidden case in every one: TAP 14 by
 its grammar, the Classroom and CodeRunner results with a JSON parser, the
-ProFormA response and JUnit with an XML parser. A broken test file must be
-an internal error, never a failed student.
+ProFormA response and JUnit with an XML parser. A broken test file, or a
+mnemonic set of the exercise that cannot be used, must be an internal
+error, never a failed student.
 
     school_formats.py CLI
 """
@@ -28,6 +29,12 @@ GOOD = "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nprint Die Summe ist:\nwrit 2\nen
 WRONG = GOOD.replace("add+", "sub-")
 (work / "summe.test").write_text(TESTS, encoding="utf-8")
 (work / "kaputt.test").write_text("[Fall: a]\nPunkte: viele\nAusgabe: 1\n", encoding="utf-8")
+# The mnemonic set the exercise brings is the teacher's too: missing, or
+# written in with a stack no machine can have.
+(work / "ohne_satz.test").write_text("Syntax: fehlt.ini\n[Fall: a]\nAusgabe: 1\n",
+                                     encoding="utf-8")
+(work / "kaputter_satz.test").write_text(
+    "[Syntax]\n[GeneralSettings]\nStackSize=-1\n[Fall: a]\nAusgabe: 1\n", encoding="utf-8")
 for name, text in {"gut.txt": GOOD, "falsch.txt": WRONG}.items():
     (work / name).write_text(text, encoding="utf-8")
 
@@ -200,7 +207,7 @@ def broken_proforma(text):
 
 BROKEN = [("tap", broken_tap), ("classroom", broken_classroom),
           ("coderunner", broken_coderunner), ("proforma", broken_proforma)]
-for test_file in ("kaputt.test", "fehlt.test"):
+for test_file in ("kaputt.test", "fehlt.test", "ohne_satz.test", "kaputter_satz.test"):
     for fmt, is_internal in BROKEN:
         code, text = grade(fmt, ["gut.txt"], test_file)
         check(code == 2 and is_internal(text), f"{fmt} {test_file}: {code} {text!r}")

@@ -5,10 +5,10 @@
 #include "document/document.h"
 #include "editor/code_editor.h"
 #include "exercise/exercise_page.h"
+#include "exercise_syntax.h"
 #include "file_io.h"
 #include "run/run_control.h"
 #include "submission.h"
-#include "syntax_loader.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,25 +73,24 @@ QString TTestControl::TestFileFor(const QString& program) {
 
 std::optional<QString> TTestControl::UseExerciseSyntax(const QString& testFile,
                                                        const TTestFile& tests) {
-    if (tests.SyntaxFile.empty()) {
-        LeaveExercise();
-        return std::nullopt;
-    }
-    // Beside the test file, as the command-line runner finds it.
-    const QString file = QFileInfo(testFile).dir().filePath(FromCp1252(tests.SyntaxFile));
     TSyntax loaded;
+    std::optional<std::string> source;
     try {
-        LoadSyntax(loaded, QFile::encodeName(file).toStdString(), TSyntaxSearchPlaces{});
+        source = LoadExerciseSyntax(loaded, QFile::encodeName(testFile).toStdString(), tests);
     } catch (const std::exception& e) {
         return QString::fromUtf8("Der Befehlssatz der Aufgabe ist nicht verwendbar: %1\n\n"
                                  "Es gilt weiter der bisherige Befehlssatz.")
             .arg(ErrorText(e));
     }
+    if (!source) {
+        LeaveExercise();
+        return std::nullopt;
+    }
     if (!FOwnSyntax) {
         FOwnSyntax = FSyntax;
     }
     FSyntax = loaded;
-    emit syntaxChanged(file);
+    emit syntaxChanged(QFile::decodeName(source->c_str()));
     return std::nullopt;
 }
 

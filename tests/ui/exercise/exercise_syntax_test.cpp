@@ -50,39 +50,54 @@ protected:
 };
 
 // Opening the exercise's program puts its set in effect for the syntax test,
-// the run and Testen; leaving it by Neu or by opening another program brings
+// the run and Testen, whether the set is a file beside the test file or
+// written into it; leaving it by Neu or by opening another program brings
 // the window's own set back.
 TEST_F(ExerciseSyntax, TheExercisesSetHoldsWhileItsProgramIsOpen) {
     Dir.Write("hole.ini", kExerciseSet);
-    Dir.Write("sieben.test", kExercise);
-    OpenProgram("sieben.txt", kHoleProgram);
-    EXPECT_EQ(Window->Syntax().Load, "hole");
-    EXPECT_EQ(Note(),
-              QStringLiteral("Befehlssatz aus ") + QString::fromStdString(Dir.File("hole.ini")));
-    EXPECT_TRUE(SyntaxTestPasses()) << Errors().join('\n').toStdString();
-    Action("Run")->trigger();
-    EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("fertig")))
-        << Window->Console()->toPlainText().toStdString();
-    Action("Test")->trigger();
-    EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
-        << Summary().toStdString();
-
-    struct Leave {
+    struct Exercise {
         const char* what;
-        std::function<void()> leave;
+        std::string text;
+        std::string source; // named in the status bar
     };
-    const Leave leaves[] = {
-        {"Neu", [this] { Action("New")->trigger(); }},
-        {"Öffnen ohne Aufgabe", [this] { OpenProgram("frei.txt", "nimm 0\nend.\n"); }},
+    const Exercise exercises[] = {
+        {"Datei daneben", kExercise, Dir.File("hole.ini")},
+        {"eingebettet",
+         std::string("[Aufgabe]\nLaden Sie 7.\n[Syntax]\n") + kExerciseSet +
+             "[Fall: sieben]\nAusgabe: fertig\nAkku: 7\n",
+         Dir.File("sieben.test")},
     };
-    for (const Leave& l : leaves) {
+    for (const Exercise& e : exercises) {
+        Dir.Write("sieben.test", e.text);
         OpenProgram("sieben.txt", kHoleProgram);
-        ASSERT_EQ(Window->Syntax().Load, "hole") << l.what;
-        l.leave();
-        EXPECT_EQ(Window->Syntax().Load, "nimm") << l.what;
-        EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << l.what;
-        SetProgram(QStringLiteral("hole 0\nend."));
-        EXPECT_FALSE(SyntaxTestPasses()) << l.what;
+        EXPECT_EQ(Window->Syntax().Load, "hole") << e.what;
+        EXPECT_EQ(Note(), QStringLiteral("Befehlssatz aus ") + QString::fromStdString(e.source));
+        EXPECT_TRUE(SyntaxTestPasses()) << Errors().join('\n').toStdString();
+        Action("Run")->trigger();
+        EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("fertig")))
+            << Window->Console()->toPlainText().toStdString();
+        Action("Test")->trigger();
+        EXPECT_TRUE(
+            Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
+            << Summary().toStdString();
+
+        struct Leave {
+            const char* what;
+            std::function<void()> leave;
+        };
+        const Leave leaves[] = {
+            {"Neu", [this] { Action("New")->trigger(); }},
+            {"Öffnen ohne Aufgabe", [this] { OpenProgram("frei.txt", "nimm 0\nend.\n"); }},
+        };
+        for (const Leave& l : leaves) {
+            OpenProgram("sieben.txt", kHoleProgram);
+            ASSERT_EQ(Window->Syntax().Load, "hole") << l.what;
+            l.leave();
+            EXPECT_EQ(Window->Syntax().Load, "nimm") << l.what;
+            EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << l.what;
+            SetProgram(QStringLiteral("hole 0\nend."));
+            EXPECT_FALSE(SyntaxTestPasses()) << l.what;
+        }
     }
 }
 
@@ -107,12 +122,19 @@ TEST_F(ExerciseSyntax, AnUnusableSetIsToldAndTheWindowsOwnStays) {
     struct Case {
         const char* what;
         const char* setText; // nullptr: no file there
+        std::string exercise;
         const char* reason;
     };
     const Case cases[] = {
-        {"fehlt", nullptr, "hole.ini\xE2\x80\x9C kann nicht gelesen werden"},
+        {"fehlt", nullptr, kExercise, "hole.ini\xE2\x80\x9C kann nicht gelesen werden"},
         {"Stack negativ", "[GeneralSettings]\nStackSize=-1\n[BasicOperators]\nLoad=hole\n",
+         kExercise,
          "Die Stack-Gr\xC3\xB6\xC3\x9F"
+         "e -1 ist ung\xC3\xBCltig"},
+        {"eingebettet", nullptr,
+         "[Aufgabe]\nLaden Sie 7.\n[Syntax]\n[GeneralSettings]\nStackSize=-1\n[BasicOperators]\n"
+         "Load=hole\n[Fall: sieben]\nAusgabe: fertig\nAkku: 7\n",
+         "sieben.test\xE2\x80\x9C, Abschnitt [Syntax] in Zeile 3: Die Stack-Gr\xC3\xB6\xC3\x9F"
          "e -1 ist ung\xC3\xBCltig"},
     };
     for (const Case& c : cases) {
@@ -120,7 +142,7 @@ TEST_F(ExerciseSyntax, AnUnusableSetIsToldAndTheWindowsOwnStays) {
         if (c.setText) {
             Dir.Write("hole.ini", c.setText);
         }
-        Dir.Write("sieben.test", kExercise);
+        Dir.Write("sieben.test", c.exercise);
         OpenProgram("sieben.txt", kHoleProgram);
         EXPECT_EQ(Window->Syntax().Load, "nimm") << c.what;
         Action("Test")->trigger();
