@@ -126,8 +126,8 @@ void TTestPage::SetTask(const TTestFile& tests) {
     FTask->setVisible(!task.isEmpty());
 }
 
-void TTestPage::ShowTask(const TTestFile& tests) {
-    ShowMessage({});
+void TTestPage::ShowTask(const TTestFile& tests, const QString& message) {
+    ShowMessage(message);
     SetTask(tests);
 }
 
