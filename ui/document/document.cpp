@@ -62,7 +62,11 @@ QMessageBox::StandardButton TDocument::AskSaveChanges() {
     if (answer == QMessageBox::Yes) {
         const std::optional<QString> path = ChooseSaveFile(FWindow);
         // A failed write keeps the document: whatever was to follow stops.
-        return path && Write(*path) ? QMessageBox::Yes : QMessageBox::Cancel;
+        if (!path || !Write(*path)) {
+            return QMessageBox::Cancel;
+        }
+        emit savedUnder(*path);
+        return QMessageBox::Yes;
     }
     return answer == QMessageBox::No ? QMessageBox::No : QMessageBox::Cancel;
 }
@@ -152,7 +156,7 @@ void TDocument::SaveAs() {
     if (path && Write(*path)) {
         SetModified(false);
         SetFileName(*path);
-        emit savedAs(*path);
+        emit savedUnder(*path);
     }
 }
 

@@ -71,8 +71,9 @@ signals:
     // A test file was opened without a program beside it: the empty,
     // untitled text is a program of that exercise.
     void exerciseOpened(const QString& testFile);
-    // Save as gave the text a file name.
-    void savedAs(const QString& path);
+    // The text was written to a file chosen in the save dialog (Save as,
+    // or saving at the save question).
+    void savedUnder(const QString& path);
     // Text that was never saved is back, under the name it had (empty for
     // an untitled one).
     void recovered(const QString& fileName);

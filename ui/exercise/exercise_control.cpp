@@ -46,7 +46,7 @@ TTestControl::TTestControl(TSyntax& syntax, TDocument& document, TCodeEditor* ed
     });
     connect(&document, &TDocument::exerciseOpened, this, &TTestControl::FollowExercise);
     connect(&document, &TDocument::recovered, this, &TTestControl::FollowProgram);
-    connect(&document, &TDocument::savedAs, this, &TTestControl::RememberExercise);
+    connect(&document, &TDocument::savedUnder, this, &TTestControl::RememberExercise);
 }
 
 void TTestControl::FollowProgram(const QString& program) {

@@ -60,7 +60,7 @@ signals:
 private:
     void Follow(const QString& program, const QString& testFile);
     void EnterExercise(const QString& testFile);
-    // The untitled program of an exercise got a name.
+    // The untitled program of an exercise was saved under a name.
     void RememberExercise(const QString& program);
     void LeaveExercise();
     // Puts the mnemonic set the test file names in effect (or the window's

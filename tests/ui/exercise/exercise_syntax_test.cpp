@@ -276,17 +276,35 @@ TEST_F(ExerciseSyntax, OpeningTheTestFileWithoutAProgramBesideIt) {
         EXPECT_EQ(asked, 0) << w.what;
     }
 
-    const QString saved = QString::fromStdString(Dir.File("meins.txt"));
-    TDocument::ChooseSaveFile = [saved](QWidget*) { return std::optional<QString>(saved); };
-    Action("Save")->trigger();
-    TDocument::ChooseSaveFile = [](QWidget*) { return std::optional<QString>(); };
-    EXPECT_EQ(TTestControl::TestFileFor(saved), tests);
-    Action("New")->trigger();
-    EXPECT_EQ(Window->Syntax().Load, "nimm");
-    TDocument::ChooseOpenFile = [saved](QWidget*) { return std::optional<QString>(saved); };
-    Window->Document().Open();
-    EXPECT_EQ(Window->Syntax().Load, "hole");
-    EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7."));
+    // Saved by Speichern or at the save question, the program keeps it.
+    struct Save {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Save saves[] = {
+        {"meins.txt", [this] { Action("Save")->trigger(); }},
+        {"beim_schliessen.txt",
+         [this] {
+             TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::Yes; };
+             Action("New")->trigger();
+             TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
+         }},
+    };
+    for (const Save& s : saves) {
+        Window->OpenStartFile({QStringLiteral("quarnel32"), tests});
+        SetProgram(QString::fromLatin1(kHoleProgram));
+        const QString saved = QString::fromStdString(Dir.File(s.name));
+        TDocument::ChooseSaveFile = [saved](QWidget*) { return std::optional<QString>(saved); };
+        s.save();
+        TDocument::ChooseSaveFile = [](QWidget*) { return std::optional<QString>(); };
+        EXPECT_EQ(TTestControl::TestFileFor(saved), tests) << s.name;
+        Action("New")->trigger();
+        EXPECT_EQ(Window->Syntax().Load, "nimm") << s.name;
+        TDocument::ChooseOpenFile = [saved](QWidget*) { return std::optional<QString>(saved); };
+        Window->Document().Open();
+        EXPECT_EQ(Window->Syntax().Load, "hole") << s.name;
+        EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << s.name;
+    }
     TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
 }
 
