@@ -4,7 +4,7 @@
 // grow with N. Beside it, reading a test file of N cases: the time per case
 // must not grow with N.
 
-#include "test_file.h"
+#include "exercise_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,6 +3,7 @@
 #include "answer_line.h"
 #include "executable_dir.h"
 #include "file_io.h"
+#include "grade_command.h"
 #include "line_text.h"
 #include "mnemonic_list.h"
 #include "number_syntax.h"
@@ -12,7 +13,6 @@
 #include "stream_sink.h"
 #include "syntax.h"
 #include "syntax_loader.h"
-#include "test_command.h"
 #include "text1252.h"
 
 #include <istream>
@@ -221,6 +221,10 @@ constexpr const char* kUnexpected = "Unerwarteter Fehler, Abbruch: ";
 
 } // namespace
 
+std::string FileErrorText(const TFileError& error) {
+    return Cp1252ToUtf8(error.Before()) + error.Path() + Cp1252ToUtf8(error.After());
+}
+
 int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
          std::ostream& err) {
     try {
@@ -231,9 +235,7 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.Message) << "\n" << kUsageText;
         return kUsage;
     } catch (const TFileError& e) {
-        // The file name is the system's own, already UTF-8.
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.Before()) << e.Path() << Cp1252ToUtf8(e.After())
-            << '\n';
+        err << "quarnel32-cli: " << FileErrorText(e) << '\n';
         return kUsage;
     } catch (const TSyntaxValueError& e) {
         err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';

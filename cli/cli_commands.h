@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace quarnel {
+class TFileError;
+}
+
 namespace quarnel::cli {
 
 // Exit codes of the runner; graders rely on them.
@@ -23,6 +27,10 @@ enum ExitCode : int {
 // The syntax test writes at most this many messages, then one line saying
 // how many more there were; `test` keeps as many per submission.
 inline constexpr std::uint64_t kMessageLimit = kSyntaxMessageLimit;
+
+// The message of a file that cannot be read, UTF-8: the file name is the
+// system's own, already UTF-8.
+std::string FileErrorText(const TFileError& error);
 
 int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
          std::ostream& err);

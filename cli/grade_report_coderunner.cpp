@@ -21,10 +21,13 @@ public:
     using TSubmissionReport::TSubmissionReport;
 
     bool Broken(const std::string&, const std::string& message) override {
-        // Abort: CodeRunner then shows the message instead of a grade.
-        Out << "{\"fraction\": 0.0, \"abort\": true, \"prologuehtml\": "
+        // A combinator grader has no internal error of its own (its result
+        // knows only fraction, prologue, table, epilogue and a few display
+        // switches; an unknown key is not for it): no marks, no table, and
+        // the prologue says whose fault it is.
+        Out << "{\"fraction\": 0.0, \"prologuehtml\": "
             << JsonText(Paragraph("Interner Fehler der Aufgabe, nicht der L\u00F6sung: " + message))
-            << ", \"testresults\": []}\n";
+            << "}\n";
         return true;
     }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quarnel {
 
@@ -26,6 +27,10 @@ public:
 // (syntax then holds the defaults) and TSyntaxValueError when a value cannot
 // be used (syntax then holds what the file says).
 void LoadSyntaxFile(TSyntax& syntax, const std::string& file);
+
+// The same for the text of a syntax file that is no file of its own (one
+// written into an exercise); throws TSyntaxValueError.
+void LoadSyntaxText(TSyntax& syntax, std::string_view text);
 
 // The runner's choice: the file named on the command line, which must exist
 // (a mistyped name would otherwise grade with the built-in mnemonics without

@@ -2,7 +2,7 @@
 // Runs one test case against a program on a fresh machine and finds the
 // first difference from what the case expects.
 
-#include "test_file.h"
+#include "exercise_file.h"
 #include "text_line_list.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // Grading one program against every case of a test file.
 
 #include "case_run.h"
-#include "test_file.h"
+#include "exercise_file.h"
 #include "text_line_list.h"
 
 #include <string>

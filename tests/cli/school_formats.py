@@ -2,8 +2,9 @@
 """Reads each report format of the test command as the system it is meant
 for would read it, with points and a hidden case in every one: TAP 14 by
 its grammar, the Classroom and CodeRunner results with a JSON parser, the
-ProFormA response and JUnit with an XML parser. A broken test file must be
-an internal error, never a failed student.
+ProFormA response and JUnit with an XML parser. A broken test file, or a
+mnemonic set of the exercise that cannot be used, must be an internal
+error, never a failed student.
 
     school_formats.py CLI
 """
@@ -28,6 +29,12 @@ GOOD = "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nprint Die Summe ist:\nwrit 2\nen
 WRONG = GOOD.replace("add+", "sub-")
 (work / "summe.test").write_text(TESTS, encoding="utf-8")
 (work / "kaputt.test").write_text("[Fall: a]\nPunkte: viele\nAusgabe: 1\n", encoding="utf-8")
+# The mnemonic set the exercise brings is the teacher's too: missing, or
+# written in with a stack no machine can have.
+(work / "ohne_satz.test").write_text("Syntax: fehlt.ini\n[Fall: a]\nAusgabe: 1\n",
+                                     encoding="utf-8")
+(work / "kaputter_satz.test").write_text(
+    "[Syntax]\n[GeneralSettings]\nStackSize=-1\n[Fall: a]\nAusgabe: 1\n", encoding="utf-8")
 for name, text in {"gut.txt": GOOD, "falsch.txt": WRONG}.items():
     (work / name).write_text(text, encoding="utf-8")
 
@@ -105,9 +112,28 @@ def tap(code, text):
     no_secret("tap", text, "the report")
 
 
-def classroom(code, text):
+# GitHub Classroom's grading reporter reads a runner's result (handed on
+# base64-encoded by the step); it fails the job when the status is "fail" or
+# "error", and reports "Points <sum of the tests' scores>/<max_score>" when
+# max_score is not 0.
+def classroom_read(text):
     report = json.loads(text)
-    check(report["max_score"] == 10 and report["status"] == "fail", f"classroom: {report}")
+    for test in report["tests"]:
+        if not (isinstance(test["name"], str) and test["status"] in ("pass", "fail", "error")
+                and isinstance(test["score"], (int, float)) and test["score"] >= 0
+                and isinstance(test.get("message", ""), (str, type(None)))):
+            raise ValueError(f"not a reporter's test: {test}")
+    if report["status"] not in ("pass", "fail", "error"):
+        raise ValueError(f"status {report['status']!r}")
+    points = None
+    if report["max_score"]:
+        points = (sum(t["score"] for t in report["tests"]), report["max_score"])
+    return report, points
+
+
+def classroom(code, text):
+    report, points = classroom_read(text)
+    check(points == (7, 10) and report["status"] == "fail", f"classroom: {points} {report}")
     scores = [(t["status"], t["score"]) for t in report["tests"]]
     check(scores == [("pass", 2), ("pass", 3), ("pass", 2), ("fail", 0)], f"classroom {scores}")
     no_secret("classroom", text, "the report")
@@ -122,8 +148,31 @@ def junit(code, text):
     no_secret("junit", text, "the report")
 
 
-def coderunner_one(name, text):
+# What a combinator template grader may return, and nothing else.
+CODERUNNER_KEYS = {"fraction", "prologuehtml", "testresults", "columnformats", "epiloguehtml",
+                   "showoutputonly", "showdifferences", "graderstate"}
+
+
+def coderunner_read(text):
     report = json.loads(text)
+    if not set(report) <= CODERUNNER_KEYS:
+        raise ValueError(f"keys a combinator grader does not return: {set(report) - CODERUNNER_KEYS}")
+    fraction = report["fraction"]
+    if not (isinstance(fraction, (int, float)) and 0 <= fraction <= 1):
+        raise ValueError(f"fraction {fraction!r}")
+    if "testresults" in report:
+        header, *rows = report["testresults"]
+        for row in rows:
+            if len(row) != len(header):
+                raise ValueError(f"row {row} against header {header}")
+            for title in ("iscorrect", "ishidden"):
+                if title in header and row[header.index(title)] not in (0, 1):
+                    raise ValueError(f"{title} in {row}")
+    return report
+
+
+def coderunner_one(name, text):
+    report = coderunner_read(text)
     points, passed = EXPECTED[name]
     check(abs(report["fraction"] - points / 5) < 1e-9, f"coderunner {name}: {report['fraction']}")
     header, *rows = report["testresults"]
@@ -183,13 +232,16 @@ def broken_tap(text):
 
 
 def broken_classroom(text):
-    report = json.loads(text)
-    return report["status"] == "error" and all(t["status"] == "error" for t in report["tests"])
+    report, points = classroom_read(text)
+    return (report["status"] == "error" and points is None
+            and all(t["status"] == "error" for t in report["tests"]))
 
 
+# A combinator grader knows no internal error: no marks, and the prologue
+# tells whose fault it is.
 def broken_coderunner(text):
-    report = json.loads(text)
-    return report.get("abort") is True and "Interner Fehler" in report["prologuehtml"]
+    report = coderunner_read(text)
+    return report["fraction"] == 0 and "Interner Fehler" in report["prologuehtml"]
 
 
 def broken_proforma(text):
@@ -200,7 +252,7 @@ def broken_proforma(text):
 
 BROKEN = [("tap", broken_tap), ("classroom", broken_classroom),
           ("coderunner", broken_coderunner), ("proforma", broken_proforma)]
-for test_file in ("kaputt.test", "fehlt.test"):
+for test_file in ("kaputt.test", "fehlt.test", "ohne_satz.test", "kaputter_satz.test"):
     for fmt, is_internal in BROKEN:
         code, text = grade(fmt, ["gut.txt"], test_file)
         check(code == 2 and is_internal(text), f"{fmt} {test_file}: {code} {text!r}")

@@ -4,8 +4,10 @@
 #include "common/qt_text.h"
 #include "document/file_dialogs.h"
 #include "editor/code_editor.h"
+#include "exercise_file.h"
 #include "file_io.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,6 +19,8 @@ namespace quarnel {
 namespace {
 
 constexpr const char* kUntitled = "unbenannt";
+// What the file dialogs give a name typed without an extension.
+constexpr const char* kProgramExtension = ".txt";
 
 } // namespace
 
@@ -58,7 +62,11 @@ QMessageBox::StandardButton TDocument::AskSaveChanges() {
     if (answer == QMessageBox::Yes) {
         const std::optional<QString> path = ChooseSaveFile(FWindow);
         // A failed write keeps the document: whatever was to follow stops.
-        return path && Write(*path) ? QMessageBox::Yes : QMessageBox::Cancel;
+        if (!path || !Write(*path)) {
+            return QMessageBox::Cancel;
+        }
+        emit savedUnder(*path);
+        return QMessageBox::Yes;
     }
     return answer == QMessageBox::No ? QMessageBox::No : QMessageBox::Cancel;
 }
@@ -110,6 +118,19 @@ bool TDocument::OpenFile(const QString& path) {
 }
 
 bool TDocument::Load(const QString& path) {
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String(kTestFileExtension + 1), Qt::CaseInsensitive) == 0 &&
+        info.isFile()) {
+        // A teacher's exercise is opened to work on it, not to edit its
+        // cases as a program.
+        const QString program =
+            info.dir().filePath(info.completeBaseName() + QLatin1String(kProgramExtension));
+        if (QFileInfo(program).isFile()) {
+            return Load(program);
+        }
+        emit exerciseOpened(path);
+        return true;
+    }
     if (!Read(path)) {
         return false;
     }
@@ -135,6 +156,7 @@ void TDocument::SaveAs() {
     if (path && Write(*path)) {
         SetModified(false);
         SetFileName(*path);
+        emit savedUnder(*path);
     }
 }
 
@@ -162,6 +184,7 @@ void TDocument::Recover(const QString& fileName, const TProgramFile& text) {
     SetEncoding(text.Encoding);
     SetFileName(fileName.isEmpty() ? QString::fromLatin1(kUntitled) : fileName);
     emit modifiedChanged();
+    emit recovered(fileName);
     emit codeWanted();
 }
 

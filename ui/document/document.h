@@ -40,6 +40,9 @@ public:
     void SetModified(bool modified);
 
     void New();
+    // Open and OpenFile take a test file (".test") for its exercise: the
+    // program of the same name beside it opens, or else the editor stays
+    // empty and untitled for a program of the exercise (exerciseOpened).
     void Open();
     // Opens the named file without a dialog (a command-line argument, a
     // dropped file, a recent file), after the save question; false when the
@@ -65,6 +68,15 @@ signals:
     void codeWanted();
     // A file was read into the editor.
     void opened(const QString& path);
+    // A test file was opened without a program beside it: the empty,
+    // untitled text is a program of that exercise.
+    void exerciseOpened(const QString& testFile);
+    // The text was written to a file chosen in the save dialog (Save as,
+    // or saving at the save question).
+    void savedUnder(const QString& path);
+    // Text that was never saved is back, under the name it had (empty for
+    // an untitled one).
+    void recovered(const QString& fileName);
     // New or Open emptied the editor for another text.
     void cleared();
 

@@ -68,6 +68,8 @@ TRecentFiles::TRecentFiles(TDocument& document, QMenu* menu, QObject* parent)
     menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, &TRecentFiles::Fill);
     connect(&document, &TDocument::opened, this, &TRecentFiles::Add);
+    // An exercise without its program is found again by its test file.
+    connect(&document, &TDocument::exerciseOpened, this, &TRecentFiles::Add);
     Fill();
 }
 

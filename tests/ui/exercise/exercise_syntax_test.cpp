@@ -1,14 +1,21 @@
-// An exercise that names its own mnemonic set: the window works with it
-// while the exercise's program is open, and with its own set again after.
+// An exercise in the window: the mnemonic set it names holds while its
+// program is open, and the window's own again after; its task shows, also
+// beside a set that cannot be used; and the ways into it: its program, its
+// test file opened itself, a recovered copy of its program.
 
 #include "../window/workbench_fixture.h"
 
-#include "exercise/test_control.h"
-#include "exercise/test_page.h"
+#include "exercise/exercise_control.h"
+#include "exercise/exercise_page.h"
 #include "instruction_set.h"
+#include "qt_printers.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSettings>
 #include <QTableWidget>
+#include <QUrl>
 
 namespace quarnel {
 namespace {
@@ -45,44 +52,64 @@ protected:
         return Errors().value(0) == QStringLiteral("--- keine Syntax-Fehler gefunden ---");
     }
     QString Summary() { return Window->TestPage()->Summary()->text(); }
+    // The task as the Tests page shows it; empty when it is hidden.
+    QString Task() {
+        QLabel* task = Window->TestPage()->Task();
+        return task->isHidden() ? QString() : task->text();
+    }
 
     QString OwnNote;
 };
 
 // Opening the exercise's program puts its set in effect for the syntax test,
-// the run and Testen; leaving it by Neu or by opening another program brings
+// the run and Testen, whether the set is a file beside the test file or
+// written into it; leaving it by Neu or by opening another program brings
 // the window's own set back.
 TEST_F(ExerciseSyntax, TheExercisesSetHoldsWhileItsProgramIsOpen) {
     Dir.Write("hole.ini", kExerciseSet);
-    Dir.Write("sieben.test", kExercise);
-    OpenProgram("sieben.txt", kHoleProgram);
-    EXPECT_EQ(Window->Syntax().Load, "hole");
-    EXPECT_EQ(Note(),
-              QStringLiteral("Befehlssatz aus ") + QString::fromStdString(Dir.File("hole.ini")));
-    EXPECT_TRUE(SyntaxTestPasses()) << Errors().join('\n').toStdString();
-    Action("Run")->trigger();
-    EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("fertig")))
-        << Window->Console()->toPlainText().toStdString();
-    Action("Test")->trigger();
-    EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
-        << Summary().toStdString();
-
-    struct Leave {
+    struct Exercise {
         const char* what;
-        std::function<void()> leave;
+        std::string text;
+        std::string source; // named in the status bar
     };
-    const Leave leaves[] = {
-        {"Neu", [this] { Action("New")->trigger(); }},
-        {"Öffnen ohne Aufgabe", [this] { OpenProgram("frei.txt", "nimm 0\nend.\n"); }},
+    const Exercise exercises[] = {
+        {"Datei daneben", kExercise, Dir.File("hole.ini")},
+        {"eingebettet",
+         std::string("[Aufgabe]\nLaden Sie 7.\n[Syntax]\n") + kExerciseSet +
+             "[Fall: sieben]\nAusgabe: fertig\nAkku: 7\n",
+         Dir.File("sieben.test")},
     };
-    for (const Leave& l : leaves) {
+    for (const Exercise& e : exercises) {
+        Dir.Write("sieben.test", e.text);
         OpenProgram("sieben.txt", kHoleProgram);
-        ASSERT_EQ(Window->Syntax().Load, "hole") << l.what;
-        l.leave();
-        EXPECT_EQ(Window->Syntax().Load, "nimm") << l.what;
-        EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << l.what;
-        SetProgram(QStringLiteral("hole 0\nend."));
-        EXPECT_FALSE(SyntaxTestPasses()) << l.what;
+        EXPECT_EQ(Window->Syntax().Load, "hole") << e.what;
+        EXPECT_EQ(Note(), QStringLiteral("Befehlssatz aus ") + QString::fromStdString(e.source));
+        EXPECT_TRUE(SyntaxTestPasses()) << Errors().join('\n').toStdString();
+        Action("Run")->trigger();
+        EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("fertig")))
+            << Window->Console()->toPlainText().toStdString();
+        Action("Test")->trigger();
+        EXPECT_TRUE(
+            Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
+            << Summary().toStdString();
+
+        struct Leave {
+            const char* what;
+            std::function<void()> leave;
+        };
+        const Leave leaves[] = {
+            {"Neu", [this] { Action("New")->trigger(); }},
+            {"Öffnen ohne Aufgabe", [this] { OpenProgram("frei.txt", "nimm 0\nend.\n"); }},
+        };
+        for (const Leave& l : leaves) {
+            OpenProgram("sieben.txt", kHoleProgram);
+            ASSERT_EQ(Window->Syntax().Load, "hole") << l.what;
+            l.leave();
+            EXPECT_EQ(Window->Syntax().Load, "nimm") << l.what;
+            EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << l.what;
+            SetProgram(QStringLiteral("hole 0\nend."));
+            EXPECT_FALSE(SyntaxTestPasses()) << l.what;
+        }
     }
 }
 
@@ -107,12 +134,19 @@ TEST_F(ExerciseSyntax, AnUnusableSetIsToldAndTheWindowsOwnStays) {
     struct Case {
         const char* what;
         const char* setText; // nullptr: no file there
+        std::string exercise;
         const char* reason;
     };
     const Case cases[] = {
-        {"fehlt", nullptr, "hole.ini\xE2\x80\x9C kann nicht gelesen werden"},
+        {"fehlt", nullptr, kExercise, "hole.ini\xE2\x80\x9C kann nicht gelesen werden"},
         {"Stack negativ", "[GeneralSettings]\nStackSize=-1\n[BasicOperators]\nLoad=hole\n",
+         kExercise,
          "Die Stack-Gr\xC3\xB6\xC3\x9F"
+         "e -1 ist ung\xC3\xBCltig"},
+        {"eingebettet", nullptr,
+         "[Aufgabe]\nLaden Sie 7.\n[Syntax]\n[GeneralSettings]\nStackSize=-1\n[BasicOperators]\n"
+         "Load=hole\n[Fall: sieben]\nAusgabe: fertig\nAkku: 7\n",
+         "sieben.test\xE2\x80\x9C, Abschnitt [Syntax] in Zeile 3: Die Stack-Gr\xC3\xB6\xC3\x9F"
          "e -1 ist ung\xC3\xBCltig"},
     };
     for (const Case& c : cases) {
@@ -120,10 +154,15 @@ TEST_F(ExerciseSyntax, AnUnusableSetIsToldAndTheWindowsOwnStays) {
         if (c.setText) {
             Dir.Write("hole.ini", c.setText);
         }
-        Dir.Write("sieben.test", kExercise);
+        Dir.Write("sieben.test", c.exercise);
         OpenProgram("sieben.txt", kHoleProgram);
         EXPECT_EQ(Window->Syntax().Load, "nimm") << c.what;
+        // Told at once, and the task is still the student's to read.
+        EXPECT_TRUE(Summary().contains(QString::fromUtf8(c.reason))) << Summary().toStdString();
+        EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << c.what;
+        EXPECT_EQ(Window->Pages()->currentIndex(), 0) << c.what;
         Action("Test")->trigger();
+        EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << c.what;
         EXPECT_EQ(Window->Syntax().Load, "nimm") << c.what;
         EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << c.what;
         EXPECT_EQ(Window->Syntax().StackSize, kDefaultStackSize) << c.what;
@@ -172,6 +211,131 @@ TEST_F(ExerciseSyntax, AStepSequenceKeepsItsSetUntilItEnds) {
     Action("Abort")->trigger();
     Action("Step")->trigger(); // ends the sequence without a command
     EXPECT_FALSE(InProgress(Window->RunControl().State()));
+    EXPECT_EQ(Window->Syntax().Load, "nimm");
+    EXPECT_EQ(Note().toStdString(), OwnNote.toStdString());
+}
+
+// The test file opened itself, by each way into the window, is the exercise:
+// without a program beside it the editor holds an untitled program of that
+// exercise, whose set holds, whose Testen uses that file without asking, and
+// which keeps the exercise once it is saved under a name of its own.
+TEST_F(ExerciseSyntax, OpeningTheTestFileWithoutAProgramBesideIt) {
+    Dir.Write("hole.ini", kExerciseSet);
+    const QString tests = QString::fromStdString(Dir.Write("sieben.test", kExercise));
+    int asked = 0;
+    TTestControl::ChooseTestFile = [&asked](QWidget*) {
+        ++asked;
+        return std::optional<QString>();
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"Öffnen",
+         [&] {
+             TDocument::ChooseOpenFile = [tests](QWidget*) {
+                 return std::optional<QString>(tests);
+             };
+             Window->Document().Open();
+         }},
+        {"Befehlszeile",
+         [&] {
+             Window->OpenStartFile({QStringLiteral("quarnel32"), tests});
+         }},
+        {"Ziehen und Ablegen",
+         [&] {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(tests)});
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QApplication::sendEvent(Window.get(), &enter);
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                             Qt::NoModifier);
+             QApplication::sendEvent(Window.get(), &drop);
+             // Opened once the drop is over.
+             const QString before = Window->Document().FileName();
+             EXPECT_TRUE(
+                 QTest::qWaitFor([&] { return Window->Document().FileName() != before; }, 5000));
+         }},
+    };
+    for (const Way& w : ways) {
+        OpenProgram("frei.txt", "nimm 0\nend.\n");
+        ASSERT_EQ(Window->Syntax().Load, "nimm") << w.what;
+        w.open();
+        EXPECT_EQ(Window->Editor()->text(), QString()) << w.what;
+        EXPECT_EQ(Window->windowTitle(), QStringLiteral("Quarnel32 - unbenannt")) << w.what;
+        EXPECT_EQ(Window->Syntax().Load, "hole") << w.what;
+        EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << w.what;
+        EXPECT_EQ(Window->Pages()->currentIndex(), 0) << w.what;
+        SetProgram(QString::fromLatin1(kHoleProgram));
+        Action("Test")->trigger();
+        EXPECT_TRUE(
+            Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
+            << w.what << ": " << Summary().toStdString();
+        EXPECT_EQ(asked, 0) << w.what;
+    }
+
+    // Saved by Speichern or at the save question, the program keeps it.
+    struct Save {
+        const char* name;
+        std::function<void()> save;
+    };
+    const Save saves[] = {
+        {"meins.txt", [this] { Action("Save")->trigger(); }},
+        {"beim_schliessen.txt",
+         [this] {
+             TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::Yes; };
+             Action("New")->trigger();
+             TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
+         }},
+    };
+    for (const Save& s : saves) {
+        Window->OpenStartFile({QStringLiteral("quarnel32"), tests});
+        SetProgram(QString::fromLatin1(kHoleProgram));
+        const QString saved = QString::fromStdString(Dir.File(s.name));
+        TDocument::ChooseSaveFile = [saved](QWidget*) { return std::optional<QString>(saved); };
+        s.save();
+        TDocument::ChooseSaveFile = [](QWidget*) { return std::optional<QString>(); };
+        EXPECT_EQ(TTestControl::TestFileFor(saved), tests) << s.name;
+        Action("New")->trigger();
+        EXPECT_EQ(Window->Syntax().Load, "nimm") << s.name;
+        TDocument::ChooseOpenFile = [saved](QWidget*) { return std::optional<QString>(saved); };
+        Window->Document().Open();
+        EXPECT_EQ(Window->Syntax().Load, "hole") << s.name;
+        EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << s.name;
+    }
+    TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
+}
+
+// With the program of the same name beside it, opening the test file opens
+// that program, and the exercise with it; the recent files list the program.
+TEST_F(ExerciseSyntax, OpeningTheTestFileOpensTheProgramBesideIt) {
+    Dir.Write("hole.ini", kExerciseSet);
+    const std::string tests = Dir.Write("sieben.test", kExercise);
+    const QString program = QString::fromStdString(Dir.Write("sieben.txt", kHoleProgram));
+    OpenProgram("sieben.test", kExercise);
+    EXPECT_EQ(Window->Document().FileName(), program);
+    EXPECT_EQ(Window->Editor()->text().remove(QLatin1Char('\r')),
+              QString::fromLatin1(kHoleProgram));
+    EXPECT_FALSE(Window->Document().Modified());
+    EXPECT_EQ(Window->Syntax().Load, "hole");
+    EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7."));
+}
+
+// A copy of unsaved work comes back into its exercise, as opening the
+// program would bring it; a copy of a program without one leaves it.
+TEST_F(ExerciseSyntax, ARecoveredProgramGetsItsExercise) {
+    Dir.Write("hole.ini", kExerciseSet);
+    Dir.Write("sieben.test", kExercise);
+    TProgramFile copy;
+    SplitLines("data 7\nstor 0\nhole 0\n", copy.Lines);
+    Window->Document().Recover(QString::fromStdString(Dir.File("sieben.txt")), copy);
+    EXPECT_EQ(Window->Syntax().Load, "hole");
+    EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7."));
+    EXPECT_EQ(Note(),
+              QStringLiteral("Befehlssatz aus ") + QString::fromStdString(Dir.File("hole.ini")));
+    Window->Document().Recover(QString::fromStdString(Dir.File("frei.txt")), copy);
     EXPECT_EQ(Window->Syntax().Load, "nimm");
     EXPECT_EQ(Note().toStdString(), OwnNote.toStdString());
 }

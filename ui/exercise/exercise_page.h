@@ -3,8 +3,8 @@
 // with its mark, and for the chosen case the expected and the actual lines
 // side by side.
 
+#include "exercise_file.h"
 #include "submission.h"
-#include "test_file.h"
 
 #include <QWidget>
 
@@ -24,8 +24,9 @@ public:
     // A test file that could not be read, or a program that failed its
     // syntax test: the message instead of any rows.
     void ShowMessage(const QString& message);
-    // The task of an exercise just opened, before any test: no rows yet.
-    void ShowTask(const TTestFile& tests);
+    // The task of an exercise just opened, before any test: no rows yet;
+    // message instead of the summary (why its mnemonic set cannot be used).
+    void ShowTask(const TTestFile& tests, const QString& message = {});
 
     QTableWidget* Cases() const { return FCases; }
     QTableWidget* Comparison() const { return FComparison; }

@@ -56,6 +56,10 @@ struct TTestFile {
     // The mnemonic set the exercise needs, a file beside the test file, as
     // written after "Syntax:" (Windows-1252); empty without one.
     std::string SyntaxFile;
+    // Or the set written into the test file itself: the text of a Syntax.ini
+    // from the [Syntax] section (Windows-1252), and the line of its header.
+    std::optional<std::string> EmbeddedSyntax;
+    int EmbeddedSyntaxLine = 0;
 };
 
 // A malformed test file. The text (Windows-1252) names the file, the line

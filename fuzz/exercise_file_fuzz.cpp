@@ -3,9 +3,9 @@
 // encoding throughout, Windows-1252 byte for byte or UTF-8 that converts
 // back to the same bytes.
 
+#include "exercise_file.h"
+#include "exercise_file_text.h"
 #include "fuzz_support.h"
-#include "test_file.h"
-#include "test_file_text.h"
 #include "text1252.h"
 
 using namespace quarnel;

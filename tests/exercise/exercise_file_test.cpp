@@ -1,4 +1,4 @@
-#include "test_file.h"
+#include "exercise_file.h"
 
 #include "text1252.h"
 
@@ -264,6 +264,20 @@ TEST(TestFile, MalformedPointsVisibilityTaskOrSyntaxNameTheLine) {
          "Zeile 1: Syntax: erwartet einmal den Namen einer Syntax-Datei neben der Testdatei, "
          "gefunden \u201E\u201C."},
         {"[Fall: a]\nSyntax: x.ini\nAusgabe: 1\n", "Zeile 2: erwartet"},
+        // A set comes once, from a file or written in.
+        {"Syntax: x.ini\n[Syntax]\n[Fall: a]\nAusgabe: 1\n",
+         "Zeile 2: Der Befehlssatz der Aufgabe steht einmal vor dem ersten Fall: entweder als "
+         "\u201ESyntax: DATEI\u201C oder im Abschnitt \u201E[Syntax]\u201C."},
+        {"[Syntax]\n[syntax]\n[Fall: a]\nAusgabe: 1\n",
+         "Zeile 2: Der Befehlssatz der Aufgabe steht einmal"},
+        {"[Fall: a]\nAusgabe: 1\n[Syntax]\nLoad=hole\n",
+         "Zeile 3: Der Befehlssatz der Aufgabe steht einmal"},
+        // A limit written after the set would be lost in it.
+        {"[Syntax]\n[BasicOperators]\nLoad=hole\nSchrittgrenze: 50\n[Fall: a]\nAusgabe: 1\n",
+         "Zeile 4: Der Abschnitt \u201E[Syntax]\u201C reicht bis zur Aufgabe oder zum ersten Fall "
+         "und enth\u00E4lt Zeilen einer Syntax.ini; erwartet \u201E[Abschnitt]\u201C, "
+         "\u201ESchl\u00FCssel=Wert\u201C oder einen Kommentar, gefunden "
+         "\u201ESchrittgrenze: 50\u201C."},
     };
     for (const Case& c : cases) {
         const std::string message = ErrorOf(c.bytes);
@@ -286,6 +300,45 @@ TEST(TestFile, TaskAndSyntaxBeforeTheFirstCase) {
                                         "  Eingabe: zwei Zahlen"}));
     ASSERT_EQ(file.Cases.size(), 1u);
     EXPECT_TRUE(Parse("[Fall: a]\nAusgabe: 1\n").Task.empty());
+}
+
+// The section holds a Syntax.ini as written, its own sections and comments
+// included, up to the task or the first case.
+TEST(TestFile, TheSyntaxSectionHoldsASyntaxIniUpToTheNextHeader) {
+    struct Case {
+        const char* bytes;
+        const char* set;
+        int line;
+        std::vector<std::string> task;
+    };
+    const Case cases[] = {
+        {"; Summe\n[Syntax]\n; Befehle der Klasse 7\n[GeneralSettings]\nStackSize=8\n\n"
+         "[BasicOperators]\nLoad = hole ; kein Kommentar\nLabel=:\n[Fall: a]\nAusgabe: 1\n",
+         "; Befehle der Klasse 7\n[GeneralSettings]\nStackSize=8\n\n[BasicOperators]\n"
+         "Load = hole ; kein Kommentar\nLabel=:\n",
+         2,
+         {}},
+        {"[Syntax]\r\n[BasicOperators]\r\nLoad=hole\r\n[Aufgabe] ; für alle\r\nLaden Sie.\r\n"
+         "[Fall: a]\r\nAusgabe: 1\r\n",
+         "[BasicOperators]\nLoad=hole\n",
+         1,
+         {"Laden Sie."}},
+        {"[Aufgabe]\nLaden Sie.\n[syntax] \n[ Fall : a ] ; erster Fall\nAusgabe: 1\n",
+         "",
+         3,
+         {"Laden Sie."}},
+    };
+    for (const Case& c : cases) {
+        const TTestFile file = Parse(c.bytes);
+        ASSERT_TRUE(file.EmbeddedSyntax) << c.bytes;
+        EXPECT_EQ(*file.EmbeddedSyntax, c.set) << c.bytes;
+        EXPECT_EQ(file.EmbeddedSyntaxLine, c.line) << c.bytes;
+        EXPECT_EQ(file.Task, c.task) << c.bytes;
+        ASSERT_EQ(file.Cases.size(), 1u) << c.bytes;
+        EXPECT_EQ(file.Cases[0].Expected, std::vector<std::string>{"1"}) << c.bytes;
+        EXPECT_TRUE(file.SyntaxFile.empty()) << c.bytes;
+    }
+    EXPECT_FALSE(Parse("[Fall: a]\nAusgabe: 1\n").EmbeddedSyntax);
 }
 
 } // namespace

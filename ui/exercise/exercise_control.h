@@ -5,8 +5,8 @@
 // exercise that names its own mnemonic set puts it in effect while its
 // program is open.
 
+#include "exercise_file.h"
 #include "syntax.h"
-#include "test_file.h"
 
 #include <QObject>
 #include <QString>
@@ -46,8 +46,11 @@ public:
     // window's own mnemonic set again, then the task and the set of the
     // program's exercise, without bringing the Tests page to the front (a
     // fault in its test file shows when testing, an unusable set on the
-    // page). A step sequence keeps its set until it ends.
+    // page beside the task). A step sequence keeps its set until it ends.
     void FollowProgram(const QString& program);
+    // The same for the untitled program of an exercise opened by its test
+    // file: Testen uses that file, and saving the program remembers it.
+    void FollowExercise(const QString& testFile);
 
 signals:
     // Another mnemonic set is in effect: the exercise's file, or empty for
@@ -55,7 +58,10 @@ signals:
     void syntaxChanged(const QString& exerciseFile);
 
 private:
-    void EnterExercise(const QString& program);
+    void Follow(const QString& program, const QString& testFile);
+    void EnterExercise(const QString& testFile);
+    // The untitled program of an exercise was saved under a name.
+    void RememberExercise(const QString& program);
     void LeaveExercise();
     // Puts the mnemonic set the test file names in effect (or the window's
     // own when it names none); the German reason when the named one cannot
@@ -74,8 +80,14 @@ private:
     TTestFile FTests; // of the last Test, for a replay
     // The window's own set while an exercise's is in effect.
     std::optional<TSyntax> FOwnSyntax;
-    // The program to follow once the run in progress is over.
-    std::optional<QString> FPendingProgram;
+    // The test file of the untitled program in the editor, if it has one.
+    QString FExerciseFile;
+    // The program (or exercise) to follow once the run in progress is over.
+    struct TFollow {
+        QString Program;
+        QString TestFile;
+    };
+    std::optional<TFollow> FPending;
 };
 
 } // namespace quarnel

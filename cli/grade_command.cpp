@@ -1,7 +1,8 @@
-#include "test_command.h"
+#include "grade_command.h"
 
 #include "cli_commands.h"
 #include "executable_dir.h"
+#include "exercise_syntax.h"
 #include "file_io.h"
 #include "grade_report.h"
 #include "number_syntax.h"
@@ -15,7 +16,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -187,41 +187,55 @@ private:
     TGradingQueue& Queue;
 };
 
-// The mnemonic set an exercise names lies beside its test file.
-std::optional<std::string> ExerciseSyntax(const TTestOptions& options, const TTestFile& tests) {
-    if (tests.SyntaxFile.empty()) {
-        return std::nullopt;
+// The teacher's exercise cannot be used: its test file cannot be read or is
+// malformed, or the mnemonic set it brings cannot be used. Grading systems
+// learn it as their own internal error, so that no student fails for it.
+class TBrokenExercise {
+public:
+    std::string Message; // UTF-8
+};
+
+// The exercise's own set unless --syntax names one; without either, the
+// lookup's. Also refuses an impossible stack size: the teacher's set-up,
+// not a failed program.
+void LoadGradingSyntax(TSyntax& syntax, const TTestOptions& options, const TTestFile& tests) {
+    if (!options.SyntaxFile) {
+        try {
+            if (LoadExerciseSyntax(syntax, options.TestFile, tests)) {
+                return;
+            }
+        } catch (const TSyntaxValueError& e) {
+            throw TBrokenExercise{Cp1252ToUtf8(e.what())};
+        } catch (const TFileError& e) {
+            throw TBrokenExercise{FileErrorText(e)};
+        }
     }
-    return (std::filesystem::path(options.TestFile).parent_path() / Cp1252ToUtf8(tests.SyntaxFile))
-        .string();
+    LoadSyntax(syntax, options.SyntaxFile, SyntaxSearchPlaces(ExecutableDir()));
+}
+
+TTestFile ReadExercise(const std::string& testFile) {
+    try {
+        return ReadTestFile(testFile);
+    } catch (const TTestFileError& e) {
+        throw TBrokenExercise{Cp1252ToUtf8(e.what())};
+    } catch (const TFileError& e) {
+        throw TBrokenExercise{FileErrorText(e)};
+    }
 }
 
 int Grade(const TTestOptions& options, std::ostream& out, std::ostream& err) {
     const auto report = MakeGradeReport(options.Format, out);
     TTestFile tests;
+    TSyntax syntax;
     try {
-        tests = ReadTestFile(options.TestFile);
-    } catch (const TTestFileError& e) {
-        err << "quarnel32-cli: " << Cp1252ToUtf8(e.what()) << '\n';
-        const bool written = report->Broken(options.TestFile, Cp1252ToUtf8(e.what()));
+        tests = ReadExercise(options.TestFile);
+        LoadGradingSyntax(syntax, options, tests);
+    } catch (const TBrokenExercise& broken) {
+        err << "quarnel32-cli: " << broken.Message << '\n';
+        const bool written = report->Broken(options.TestFile, broken.Message);
         CheckWritten(out);
         return written && options.ExitZeroOnReport ? kOk : kUsage;
-    } catch (const TFileError& e) {
-        // The file name is the system's own, already UTF-8.
-        const std::string message = Cp1252ToUtf8(e.Before()) + e.Path() + Cp1252ToUtf8(e.After());
-        const bool written = report->Broken(options.TestFile, message);
-        CheckWritten(out);
-        if (!written || !options.ExitZeroOnReport) {
-            throw; // told as every unreadable file is
-        }
-        err << "quarnel32-cli: " << message << '\n';
-        return kOk;
     }
-    TSyntax syntax;
-    // Also refuses an impossible stack size: the teacher's set-up, not a
-    // failed program.
-    LoadSyntax(syntax, options.SyntaxFile ? options.SyntaxFile : ExerciseSyntax(options, tests),
-               SyntaxSearchPlaces(ExecutableDir()));
     report->Begin(options.TestFile, tests);
     CheckWritten(out);
     TGradingQueue queue(options, syntax, tests);

@@ -304,12 +304,16 @@ TEST(TestCommand, SummaryCountsThePassesOfEachCase) {
                      "Punkten\n");
 }
 
-// An exercise brings its mnemonic set; --syntax still has the last word.
+// An exercise brings its mnemonic set, from a file or written in;
+// --syntax still has the last word.
 TEST(TestCommand, TheExercisesSyntaxFileIsUsedUnlessSyntaxIsGiven) {
     TempDir dir;
     dir.Write("hole.ini", "[BasicOperators]\nLoad=hole\n");
     const std::string tests = dir.Write("t.test", "Syntax: hole.ini\n[Aufgabe]\nLaden Sie 7.\n"
                                                   "[Fall: a]\nAkku: 7\n");
+    const std::string embedded =
+        dir.Write("e.test", "[Aufgabe]\nLaden Sie 7.\n[Syntax]\n[BasicOperators]\nLoad=hole\n"
+                            "[Fall: a]\nAkku: 7\n");
     const std::string program = dir.Write("p.txt", "data 7\nstor 0\nhole 0\nend.\n");
     const std::string standard = dir.Write("standard.ini", "[GeneralSettings]\n");
     struct Case {
@@ -323,6 +327,15 @@ TEST(TestCommand, TheExercisesSyntaxFileIsUsedUnlessSyntaxIsGiven) {
         {{"test", dir.Write("fehlt.test", "Syntax: fehlt.ini\n[Fall: a]\nAkku: 7\n"), program},
          kUsage,
          "fehlt.ini\u201C kann nicht gelesen werden"},
+        {{"test", embedded, program}, kOk, ""},
+        {{"test", "--syntax", standard, embedded, program}, kFailed, ""},
+        {{"test",
+          dir.Write("stack.test",
+                    "[Syntax]\n[GeneralSettings]\nStackSize=-1\n[Fall: a]\nAkku: 7\n"),
+          program},
+         kUsage,
+         "stack.test\u201C, Abschnitt [Syntax] in Zeile 1: Die Stack-Gr\u00F6\u00DF"
+         "e -1 ist ung\u00FCltig"},
     };
     for (const Case& c : cases) {
         const Result r = Cli(c.args);

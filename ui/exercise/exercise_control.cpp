@@ -1,14 +1,14 @@
-#include "exercise/test_control.h"
+#include "exercise/exercise_control.h"
 
 #include "common/qt_text.h"
 #include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
-#include "exercise/test_page.h"
+#include "exercise/exercise_page.h"
+#include "exercise_syntax.h"
 #include "file_io.h"
 #include "run/run_control.h"
 #include "submission.h"
-#include "syntax_loader.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,23 +38,46 @@ TTestControl::TTestControl(TSyntax& syntax, TDocument& document, TCodeEditor* ed
     connect(page, &TTestPage::replayRequested, this, &TTestControl::Replay);
     // The interpreter reads the mnemonics while it runs.
     connect(&run, &TRunControl::stateChanged, this, [this](TRunState state) {
-        if (!InProgress(state) && FPendingProgram) {
-            const QString program = *FPendingProgram;
-            FPendingProgram.reset();
-            FollowProgram(program);
+        if (!InProgress(state) && FPending) {
+            const TFollow pending = *FPending;
+            FPending.reset();
+            Follow(pending.Program, pending.TestFile);
         }
     });
+    connect(&document, &TDocument::exerciseOpened, this, &TTestControl::FollowExercise);
+    connect(&document, &TDocument::recovered, this, &TTestControl::FollowProgram);
+    connect(&document, &TDocument::savedUnder, this, &TTestControl::RememberExercise);
 }
 
 void TTestControl::FollowProgram(const QString& program) {
+    Follow(program, {});
+}
+
+void TTestControl::FollowExercise(const QString& testFile) {
+    Follow({}, testFile);
+}
+
+void TTestControl::Follow(const QString& program, const QString& testFile) {
     if (InProgress(FRun.State())) {
-        FPendingProgram = program;
+        FPending = TFollow{program, testFile};
         return;
     }
     LeaveExercise();
-    if (!program.isEmpty()) {
-        EnterExercise(program);
+    FExerciseFile = testFile;
+    const QString path = testFile.isEmpty() ? TestFileFor(program) : testFile;
+    if (!path.isEmpty()) {
+        EnterExercise(path);
     }
+}
+
+void TTestControl::RememberExercise(const QString& program) {
+    if (FExerciseFile.isEmpty()) {
+        return;
+    }
+    // Found again when the program is opened later, unless a test file of
+    // its own name lies beside it.
+    TWorkbenchSettings().SetTestFile(program, QFileInfo(FExerciseFile).absoluteFilePath());
+    FExerciseFile.clear();
 }
 
 QString TTestControl::TestFileFor(const QString& program) {
@@ -73,25 +96,24 @@ QString TTestControl::TestFileFor(const QString& program) {
 
 std::optional<QString> TTestControl::UseExerciseSyntax(const QString& testFile,
                                                        const TTestFile& tests) {
-    if (tests.SyntaxFile.empty()) {
-        LeaveExercise();
-        return std::nullopt;
-    }
-    // Beside the test file, as the command-line runner finds it.
-    const QString file = QFileInfo(testFile).dir().filePath(FromCp1252(tests.SyntaxFile));
     TSyntax loaded;
+    std::optional<std::string> source;
     try {
-        LoadSyntax(loaded, QFile::encodeName(file).toStdString(), TSyntaxSearchPlaces{});
+        source = LoadExerciseSyntax(loaded, QFile::encodeName(testFile).toStdString(), tests);
     } catch (const std::exception& e) {
         return QString::fromUtf8("Der Befehlssatz der Aufgabe ist nicht verwendbar: %1\n\n"
                                  "Es gilt weiter der bisherige Befehlssatz.")
             .arg(ErrorText(e));
     }
+    if (!source) {
+        LeaveExercise();
+        return std::nullopt;
+    }
     if (!FOwnSyntax) {
         FOwnSyntax = FSyntax;
     }
     FSyntax = loaded;
-    emit syntaxChanged(file);
+    emit syntaxChanged(QFile::decodeName(source->c_str()));
     return std::nullopt;
 }
 
@@ -104,23 +126,17 @@ void TTestControl::LeaveExercise() {
     emit syntaxChanged({});
 }
 
-void TTestControl::EnterExercise(const QString& program) {
-    const QString path = TestFileFor(program);
-    if (path.isEmpty()) {
-        return;
-    }
+void TTestControl::EnterExercise(const QString& testFile) {
     TTestFile tests;
     try {
-        tests = ReadTestFile(path.toStdString());
+        tests = ReadTestFile(testFile.toStdString());
     } catch (const std::exception&) {
         return; // Testen tells what is wrong with it
     }
-    if (const std::optional<QString> problem = UseExerciseSyntax(path, tests)) {
-        FPage->ShowMessage(*problem);
-        return;
-    }
-    if (!tests.Task.empty()) {
-        FPage->ShowTask(tests);
+    // The task is the student's to read even when the set cannot be used.
+    const std::optional<QString> problem = UseExerciseSyntax(testFile, tests);
+    if (problem || !tests.Task.empty()) {
+        FPage->ShowTask(tests, problem.value_or(QString()));
     }
 }
 
@@ -140,7 +156,7 @@ void TTestControl::Test() {
         return;
     }
     const QString program = FDocument.FileName();
-    QString path = TestFileFor(program);
+    QString path = FExerciseFile.isEmpty() ? TestFileFor(program) : FExerciseFile;
     if (path.isEmpty()) {
         path = ChooseAndRemember(program);
         if (path.isEmpty()) {
@@ -158,8 +174,8 @@ void TTestControl::Test() {
         return;
     }
     if (const std::optional<QString> problem = UseExerciseSyntax(path, FTests)) {
+        FPage->ShowTask(FTests, *problem);
         FTests = {};
-        FPage->ShowMessage(*problem);
         FShowPage();
         return;
     }

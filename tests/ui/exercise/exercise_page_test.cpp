@@ -5,8 +5,8 @@
 #include "../window/workbench_fixture.h"
 
 #include "editor/run_marks.h"
-#include "exercise/test_control.h"
-#include "exercise/test_page.h"
+#include "exercise/exercise_control.h"
+#include "exercise/exercise_page.h"
 
 #include <QHeaderView>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "exercise/test_page.h"
+#include "exercise/exercise_page.h"
 
 #include "common/colour_scheme.h"
 #include "common/qt_text.h"
@@ -126,8 +126,8 @@ void TTestPage::SetTask(const TTestFile& tests) {
     FTask->setVisible(!task.isEmpty());
 }
 
-void TTestPage::ShowTask(const TTestFile& tests) {
-    ShowMessage({});
+void TTestPage::ShowTask(const TTestFile& tests, const QString& message) {
+    ShowMessage(message);
     SetTask(tests);
 }
 

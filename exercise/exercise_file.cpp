@@ -1,9 +1,9 @@
-#include "test_file.h"
+#include "exercise_file.h"
 
+#include "exercise_file_text.h"
 #include "file_io.h"
 #include "line_text.h"
 #include "number_syntax.h"
-#include "test_file_text.h"
 #include "text1252.h"
 
 #include <algorithm>
@@ -29,6 +29,7 @@ public:
 
 private:
     void Header(std::string_view text);
+    void SyntaxLine(std::string_view text);
     void Entry(std::string_view key, std::string_view value);
     void Inputs(std::string_view value);
     void ExpectLine(TCompareMode mode, std::string_view value);
@@ -56,11 +57,27 @@ private:
     bool VisibilityGiven = false;
     bool InTask = false;
     bool TaskSeen = false;
+    bool InSyntax = false;
 };
 
 std::string Quoted(std::string_view text) {
     return "\x84" + std::string(text) + "\x93";
 }
+
+// [Aufgabe], [Syntax] or a case, as opposed to a section of a Syntax.ini.
+bool IsFileHeader(std::string_view text) {
+    if (!text.starts_with('[')) {
+        return false;
+    }
+    const std::size_t colon = text.find(':');
+    return SameTextIgnoringCase(text, "[Aufgabe]") || SameTextIgnoringCase(text, "[Syntax]") ||
+           (colon != std::string_view::npos &&
+            SameTextIgnoringCase(TrimView(text.substr(1, colon - 1)), "Fall"));
+}
+
+constexpr const char* kSyntaxTwice =
+    "Der Befehlssatz der Aufgabe steht einmal vor dem ersten Fall: entweder als \x84"
+    "Syntax: DATEI\x93 oder im Abschnitt \x84[Syntax]\x93.";
 
 // Every number a case holds is a 32-bit cell value.
 constexpr std::int64_t kMinNumber = INT32_MIN;
@@ -83,6 +100,13 @@ TTestFile TParser::Parse(const TTextLineList& lines) {
             continue;
         }
         InTask = false;
+        // An embedded Syntax.ini has sections of its own; the next header of
+        // the test file ends it.
+        if (InSyntax && !IsFileHeader(TrimView(text.substr(0, text.find(';'))))) {
+            SyntaxLine(text);
+            continue;
+        }
+        InSyntax = false;
         const std::size_t semicolon = text.find(';');
         text = TrimView(text.substr(0, semicolon));
         CutEnd = semicolon != std::string_view::npos ? text.data() + text.size() : nullptr;
@@ -119,6 +143,15 @@ void TParser::Header(std::string_view text) {
             Fail(LineNo, "Die Aufgabe steht einmal am Anfang der Datei, vor dem ersten Fall.");
         }
         InTask = TaskSeen = true;
+        return;
+    }
+    if (SameTextIgnoringCase(text, "[Syntax]")) {
+        if (Current || File.EmbeddedSyntax || !File.SyntaxFile.empty()) {
+            Fail(LineNo, kSyntaxTwice);
+        }
+        File.EmbeddedSyntax.emplace();
+        File.EmbeddedSyntaxLine = LineNo;
+        InSyntax = true;
         return;
     }
     const auto colon = text.find(':');
@@ -233,6 +266,22 @@ void TParser::Entry(std::string_view key, std::string_view value) {
     } else {
         Fail(LineNo, "erwartet " + std::string(kKeys) + ", " + Found(key));
     }
+}
+
+// A line the syntax file reader would skip is most likely an entry of the
+// test file written after the section, such as a step limit: it would be
+// lost without a word.
+void TParser::SyntaxLine(std::string_view text) {
+    const std::string_view line = TrimView(text);
+    const bool section = line.size() >= 2 && line.front() == '[' && line.back() == ']';
+    if (!line.empty() && line.front() != ';' && !section &&
+        line.find('=') == std::string_view::npos) {
+        Fail(LineNo, "Der Abschnitt \x84[Syntax]\x93 reicht bis zur Aufgabe oder zum ersten "
+                     "Fall und enth\xE4lt Zeilen einer Syntax.ini; erwartet \x84[Abschnitt]\x93, "
+                     "\x84Schl\xFCssel=Wert\x93 oder einen Kommentar, gefunden " +
+                         Quoted(line) + ".");
+    }
+    File.EmbeddedSyntax->append(text).push_back('\n');
 }
 
 // Only what a student can type at the console's prompt: an optional minus

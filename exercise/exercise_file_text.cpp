@@ -1,4 +1,4 @@
-#include "test_file_text.h"
+#include "exercise_file_text.h"
 
 #include "file_encoding.h"
 #include "text1252.h"
