@@ -4,8 +4,6 @@
 // damaged, foreign or unreadable settings file gives the defaults and never
 // a crash; a setting that cannot be written is simply not remembered.
 
-#include "common/colour_scheme.h"
-
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
@@ -28,24 +26,10 @@ public:
     QByteArray SplitterState(const QString& splitter) const;
     void SetSplitterState(const QString& splitter, const QByteArray& state);
 
-    // Zoom steps away from the designed size; 0 when none is stored or the
-    // text is no number. The zoom keeps it within its limits.
-    int Zoom() const;
-    void SetZoom(int steps);
-
-    TColourChoice ColourChoice() const; // System unless stored
-    void SetColourChoice(TColourChoice choice);
-
     // The folder the file dialogs showed last; empty when none is stored or
     // it is gone.
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);
-
-    // A choice among the checkable actions of a menu (number format, tempo),
-    // stored as the chosen action's object name; the caller checks that the
-    // name is one of its choices.
-    QString Choice(const QString& key) const;
-    void SetChoice(const QString& key, const QString& action);
 
     QStringList RecentFiles() const;
     void SetRecentFiles(const QStringList& files);

@@ -133,7 +133,7 @@ TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     // Closed once the prompt is really waiting.
     auto* poll = new QTimer(Window.get());
     QObject::connect(poll, &QTimer::timeout, Window.get(), [this, poll] {
-        if (Window->Console()->InputMode == 2) {
+        if (Window->Console()->ReadPending()) {
             poll->stop();
             Window->close();
         }
@@ -160,7 +160,7 @@ TEST_F(Workbench, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
     auto* poll = new QTimer(Window.get());
     bool closed = false;
     QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
-        if (Window->Console()->InputMode != 2 || Window->Console()->InputDone) {
+        if (!Window->Console()->ReadPending() || Window->Console()->InputDone) {
             return;
         }
         if (!closed) {

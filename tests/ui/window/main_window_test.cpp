@@ -240,7 +240,7 @@ TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
     std::string duringPrompt;
     auto* poll = new QTimer(Window.get());
     QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
-        if (Window->Console()->InputMode == 2 && !Window->Console()->InputDone) {
+        if (Window->Console()->ReadPending() && !Window->Console()->InputDone) {
             poll->stop();
             duringPrompt = states();
             EXPECT_EQ(Window->Console()->cursorWidth(), 1);

@@ -8,8 +8,8 @@
 #include "editor/run_marks.h"
 #include "window/presentation.h"
 #include "window/status_panels.h"
-#include "window/zoom.h"
 #include "workbench_fixture.h"
+#include "zoom/zoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,7 +339,7 @@ TEST_F(ViewTest, LeavingInPresentationModeRemembersTheWindowFromBefore) {
     ASSERT_TRUE(Window->windowState() & Qt::WindowFullScreen);
     ASSERT_TRUE(Window->close());
     Window.reset();
-    EXPECT_EQ(TWorkbenchSettings().Zoom(), 1);
+    EXPECT_EQ(TZoom::Remembered(), 1);
 
     Open();
     EXPECT_EQ(Window->size(), QSize(620, 430));
