@@ -11,6 +11,7 @@
 #include "workbench_fixture.h"
 #include "zoom/zoom.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace quarnel::test {
 namespace {
@@ -547,6 +549,68 @@ TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
         Window.reset();
         QDir(file).removeRecursively();
         QFile::remove(file);
+    }
+}
+
+struct TMenuOption {
+    const char* Action;
+    QString Effect;
+};
+
+struct TMenuGroup {
+    std::vector<TMenuOption> Options;
+    // What the window shows of the group's choice.
+    std::function<QString(TMainWindow&)> Effect;
+};
+
+// Each choice of the Ansicht menu: every option, picked, takes effect and comes
+// back with the next start, checked alone in its group.
+TEST_F(ViewTest, EveryMenuChoiceTakesEffectAndComesBackAfterARestart) {
+    auto tempoBox = [](TMainWindow& window) {
+        return window.findChild<QComboBox*>(QStringLiteral("TempoBox"))->currentText();
+    };
+    const TMenuGroup groups[] = {
+        {{{"HexNumbers", "$00000000 in 2 Spalten"},
+          {"BothNumbers", "0 in 3 Spalten"},
+          {"DecimalNumbers", "0 in 2 Spalten"}},
+         [](TMainWindow& window) {
+             return window.ValueModel()->Value(TValueModel::kAccumulatorRow) +
+                    QStringLiteral(" in %1 Spalten").arg(window.ValueModel()->columnCount());
+         }},
+        {{{"Tempo1", "1/s 1"},
+          {"Tempo2", "2/s 2"},
+          {"Tempo5", "5/s 5"},
+          {"Tempo10", "10/s 10"},
+          {"Tempo25", "25/s 25"},
+          {"TempoMax", "maximal 0"}},
+         [tempoBox](TMainWindow& window) {
+             return tempoBox(window) + QLatin1Char(' ') +
+                    QString::number(window.RunControl().Tempo());
+         }},
+        {{{"ColoursDark", "dunkel"}, {"ColoursLight", "hell"}, {"ColoursSystem", "hell"}},
+         [](TMainWindow&) {
+             return QString::fromLatin1(IsDark(QApplication::palette()) ? "dunkel" : "hell");
+         }},
+        {{{"SideBySideLayout", "ohne Console-Seite"}, {"PagesLayout", "mit Console-Seite"}},
+         [](TMainWindow& window) {
+             return QString::fromLatin1(window.Pages()->isTabVisible(1) ? "mit Console-Seite"
+                                                                        : "ohne Console-Seite");
+         }},
+    };
+    Open();
+    for (const TMenuGroup& group : groups) {
+        for (const TMenuOption& chosen : group.Options) {
+            Action(chosen.Action)->trigger();
+            EXPECT_EQ(group.Effect(*Window), chosen.Effect) << chosen.Action;
+            Window.reset();
+            Open();
+            EXPECT_EQ(group.Effect(*Window), chosen.Effect)
+                << chosen.Action << " nach dem Neustart";
+            for (const TMenuOption& other : group.Options) {
+                EXPECT_EQ(Action(other.Action)->isChecked(), &other == &chosen)
+                    << other.Action << " nach " << chosen.Action;
+            }
+        }
     }
 }
 
