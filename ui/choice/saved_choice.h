@@ -90,7 +90,6 @@ public:
     }
 
     Value Current() const { return FCurrent; }
-    const std::vector<TOption>& Options() const { return FOptions; }
     QAction* ActionFor(const Value& value) const { return FActions[Index(value)]; }
 
 private:

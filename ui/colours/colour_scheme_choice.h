@@ -17,7 +17,6 @@ public:
     // The desktop's palette is in effect at start; another choice takes over
     // from it here.
     void Restore() { FChoice.Restore(); }
-    TColourChoice Current() const { return FChoice.Current(); }
 
 private:
     TMenuChoice<TColourChoice> FChoice;

@@ -17,7 +17,6 @@ public:
     TNumberFormatChoice(QWidget* window, TValueModel* model);
 
     void Restore() { FChoice.Restore(); }
-    TNumberFormat Current() const { return FChoice.Current(); }
 
 private:
     TMenuChoice<TNumberFormat> FChoice;

@@ -16,7 +16,6 @@
 #include "editor/search_controller.h"
 #include "exercise/test_control.h"
 #include "exercise/test_page.h"
-#include "instruction_set.h"
 #include "run/run_control.h"
 #include "syntax/workbench_syntax.h"
 #include "values/value_view.h"
@@ -29,11 +28,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
