@@ -2,7 +2,9 @@
 // What the workbench remembers between starts, in the user's config folder
 // (QSettings under "Quarnel32"). Every getter checks what it reads, so a
 // damaged, foreign or unreadable settings file gives the defaults and never
-// a crash; a setting that cannot be written is simply not remembered.
+// a crash; a setting that cannot be written is simply not remembered. The
+// choices of the Ansicht menu and the zoom keep theirs in their own rooms,
+// through choice/saved_choice.h.
 
 #include <QByteArray>
 #include <QSettings>

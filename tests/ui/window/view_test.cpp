@@ -529,8 +529,10 @@ TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
              QFile::remove(file);
              QDir().mkpath(file);
          }},
-        {"values of the wrong kind", [&] {
-             write("[Ansicht]\nZoom=sehr gross\nFarben=Lila\n[Fenster]\nGeometrie=@ByteArray(xyz)\n"
+        {"values of the wrong kind",
+         [&] {
+             write("[Ansicht]\nZoom=sehr gross\nFarben=Lila\nAufteilung=quer\n[Fenster]\n"
+                   "Geometrie=@ByteArray(xyz)\n"
                    "Leisten=42\n[Teiler]\nPageSplitter=@Variant(kaputt)\n[Dateien]\n"
                    "Ordner=/gibt/es/nicht\n");
          }},
@@ -543,6 +545,7 @@ TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
         EXPECT_EQ(Window->Zoom().Steps(), expectedSteps) << c.What;
         EXPECT_EQ(Window->size(), QSize(733, 524)) << c.What;
         EXPECT_TRUE(Action("ColoursSystem")->isChecked()) << c.What;
+        EXPECT_TRUE(Action("PagesLayout")->isChecked()) << c.What;
         EXPECT_FALSE(IsDark(QApplication::palette())) << c.What;
         EXPECT_EQ(TWorkbenchSettings().LastFolder(), QString()) << c.What;
         EXPECT_GE(Window->ValueView()->height(), 1) << c.What;
