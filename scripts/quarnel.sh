@@ -12,10 +12,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
+# "on": `test` first checks that the C++ sources keep the .clang-format style
+# (scripts/check_format.sh). QUARNEL_FORMAT_CHECK=on|off overrides it.
+FORMAT_CHECK=${QUARNEL_FORMAT_CHECK:-off}
+
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
           tango-icon-theme libqt6svg6 python3 qt6-translations-l10n clang libclang-rt-14-dev
-          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool emscripten chromium)
+          dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool emscripten chromium
+          clang-format)
 
 install_missing() { # extra packages...
     local missing=()
@@ -120,6 +125,9 @@ start)
     ;;
 test)
     install_missing
+    if [ "$FORMAT_CHECK" = on ]; then
+        "$ROOT/scripts/check_format.sh"
+    fi
     private_runtime_dir
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     jobs=$(nproc)

@@ -15,15 +15,6 @@ QString TestFileKey(const QString& program) {
                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
-// The stored texts of the colour choices.
-struct TChoiceName {
-    TColourChoice Choice;
-    const char* Name;
-};
-constexpr TChoiceName kChoiceNames[] = {{TColourChoice::Light, "Hell"},
-                                        {TColourChoice::Dark, "Dunkel"},
-                                        {TColourChoice::System, "System"}};
-
 } // namespace
 
 QSettings WorkbenchSettings() {
@@ -33,15 +24,6 @@ QSettings WorkbenchSettings() {
 QByteArray TWorkbenchSettings::Bytes(const QString& key) const {
     const QVariant value = WorkbenchSettings().value(key);
     return value.canConvert<QByteArray>() ? value.toByteArray() : QByteArray();
-}
-
-QString TWorkbenchSettings::Choice(const QString& key) const {
-    const QVariant value = WorkbenchSettings().value(QStringLiteral("Ansicht/") + key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-void TWorkbenchSettings::SetChoice(const QString& key, const QString& action) {
-    Set(QStringLiteral("Ansicht/") + key, action);
 }
 
 void TWorkbenchSettings::Set(const QString& key, const QVariant& value) {
@@ -70,34 +52,6 @@ QByteArray TWorkbenchSettings::SplitterState(const QString& splitter) const {
 
 void TWorkbenchSettings::SetSplitterState(const QString& splitter, const QByteArray& state) {
     Set(QStringLiteral("Teiler/") + splitter, state);
-}
-
-int TWorkbenchSettings::Zoom() const {
-    bool ok = false;
-    const int steps = WorkbenchSettings().value(QStringLiteral("Ansicht/Zoom")).toInt(&ok);
-    return ok ? steps : 0;
-}
-
-void TWorkbenchSettings::SetZoom(int steps) {
-    Set(QStringLiteral("Ansicht/Zoom"), steps);
-}
-
-TColourChoice TWorkbenchSettings::ColourChoice() const {
-    const QString stored = WorkbenchSettings().value(QStringLiteral("Ansicht/Farben")).toString();
-    for (const TChoiceName& entry : kChoiceNames) {
-        if (stored == QLatin1String(entry.Name)) {
-            return entry.Choice;
-        }
-    }
-    return TColourChoice::System;
-}
-
-void TWorkbenchSettings::SetColourChoice(TColourChoice choice) {
-    for (const TChoiceName& entry : kChoiceNames) {
-        if (entry.Choice == choice) {
-            Set(QStringLiteral("Ansicht/Farben"), QString::fromLatin1(entry.Name));
-        }
-    }
 }
 
 QString TWorkbenchSettings::LastFolder() const {

@@ -2,9 +2,9 @@
 // What the workbench remembers between starts, in the user's config folder
 // (QSettings under "Quarnel32"). Every getter checks what it reads, so a
 // damaged, foreign or unreadable settings file gives the defaults and never
-// a crash; a setting that cannot be written is simply not remembered.
-
-#include "common/colour_scheme.h"
+// a crash; a setting that cannot be written is simply not remembered. The
+// choices of the Ansicht menu and the zoom keep theirs in their own rooms,
+// through choice/saved_choice.h.
 
 #include <QByteArray>
 #include <QSettings>
@@ -28,24 +28,10 @@ public:
     QByteArray SplitterState(const QString& splitter) const;
     void SetSplitterState(const QString& splitter, const QByteArray& state);
 
-    // Zoom steps away from the designed size; 0 when none is stored or the
-    // text is no number. The zoom keeps it within its limits.
-    int Zoom() const;
-    void SetZoom(int steps);
-
-    TColourChoice ColourChoice() const; // System unless stored
-    void SetColourChoice(TColourChoice choice);
-
     // The folder the file dialogs showed last; empty when none is stored or
     // it is gone.
     QString LastFolder() const;
     void SetLastFolder(const QString& folder);
-
-    // A choice among the checkable actions of a menu (number format, tempo),
-    // stored as the chosen action's object name; the caller checks that the
-    // name is one of its choices.
-    QString Choice(const QString& key) const;
-    void SetChoice(const QString& key, const QString& action);
 
     QStringList RecentFiles() const;
     void SetRecentFiles(const QStringList& files);

@@ -100,7 +100,7 @@ void TConsole::FlushLines() {
         return;
     }
     QTextDocument* doc = document();
-    const bool reading = InputMode != kNoRead;
+    const bool reading = Reading != TRead::None;
     const int shown = DocumentLines();
     // Lines are written behind a pending read's input, which must stay in the
     // document, so then all of them go in; otherwise only a window's worth.

@@ -71,8 +71,8 @@ public:
     std::int32_t InputStart = 0;
     // Set by Enter while a read is pending.
     bool InputDone = false;
-    // 0: no read pending, 1: text read, 2: number read.
-    std::uint8_t InputMode = 0;
+    // A ReadNumber or ReadText waits, or has its Enter and is about to return.
+    bool ReadPending() const { return Reading != TRead::None; }
 
 signals:
     // A prompt made the console writable, or its end made it read-only.
@@ -95,9 +95,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static constexpr std::uint8_t kNoRead = 0;
-    static constexpr std::uint8_t kTextRead = 1;
-    static constexpr std::uint8_t kNumberRead = 2;
+    // Which read is pending: a number read lets only a number be typed.
+    enum class TRead { None, Text, Number };
 
     // The newest kMaxLines lines since the last flush. The slots are reused
     // from flush to flush, so a steady stream of lines allocates nothing.
@@ -132,7 +131,7 @@ private:
 
     // The text from InputStart to the end, nothing when the console is
     // destroyed during the wait.
-    std::optional<std::string> Read(std::uint8_t mode);
+    std::optional<std::string> Read(TRead read);
     std::string InputText() const;
     void OnTextChanged();
     void KeepCaretInInput();
@@ -163,6 +162,7 @@ private:
     // The document holds at least one line written by FlushLines. A single
     // empty line leaves the text empty, so the text alone cannot tell.
     bool HasLines = false;
+    TRead Reading = TRead::None;
     QEventLoop* Wait = nullptr;
     QPointer<QWidget> WatchedWindow;
 };

@@ -68,12 +68,12 @@ bool IsCharacterInput(const QKeyEvent* event) {
 } // namespace
 
 std::int32_t TConsole::ReadNumber() {
-    const std::optional<std::string> typed = Read(kNumberRead);
+    const std::optional<std::string> typed = Read(TRead::Number);
     return typed ? ParseNumber(*typed).value_or(0) : 0;
 }
 
 std::string TConsole::ReadText() {
-    return Read(kTextRead).value_or(std::string());
+    return Read(TRead::Text).value_or(std::string());
 }
 
 void TConsole::CancelInput() {
@@ -86,7 +86,7 @@ void TConsole::EndWait() {
     }
 }
 
-std::optional<std::string> TConsole::Read(std::uint8_t mode) {
+std::optional<std::string> TConsole::Read(TRead read) {
     if (Wait) {
         // Only one read can own the input; a second one has nothing to wait for.
         return std::string();
@@ -95,7 +95,7 @@ std::optional<std::string> TConsole::Read(std::uint8_t mode) {
     InputStart = textCursor().selectionStart();
     InputDone = false;
     SetEditable(true);
-    InputMode = mode;
+    Reading = read;
 
     // A nested loop keeps every window message flowing. Enter and
     // CancelInput() quit it; QCoreApplication::exit() quits it too, and while
@@ -116,7 +116,7 @@ std::optional<std::string> TConsole::Read(std::uint8_t mode) {
     WatchedWindow = nullptr;
 
     SetEditable(false);
-    InputMode = kNoRead;
+    Reading = TRead::None;
     return InputText();
 }
 
@@ -148,7 +148,7 @@ void TConsole::OnTextChanged() {
 }
 
 void TConsole::KeepCaretInInput() {
-    if (InputMode == kNoRead) {
+    if (Reading == TRead::None) {
         return;
     }
     QTextCursor cursor = textCursor();
@@ -173,7 +173,7 @@ void TConsole::SetEditable(bool editable) {
 }
 
 bool TConsole::CharacterAccepted(QChar c, int s) const {
-    if (InputMode != kNumberRead) {
+    if (Reading != TRead::Number) {
         return true;
     }
     // Backspace at or before the input start never gets this far.
@@ -233,7 +233,7 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
         // A key going down: the caret comes back into the input first, then
         // the control moves it, so Left at the input start leaves it before.
         KeepCaretInInput();
-        if (InputMode != kNoRead && DeletesBeforeInput(event)) {
+        if (Reading != TRead::None && DeletesBeforeInput(event)) {
             event->accept();
             return;
         }
@@ -243,7 +243,7 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
     // A character: judged by where the caret stood when it was typed, then the
     // caret comes back into the input, where the control inserts it.
     bool accepted = true;
-    if (InputMode != kNoRead) {
+    if (Reading != TRead::None) {
         if (IsEnter(event)) {
             InputDone = true;
             EndWait();
@@ -264,7 +264,7 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
 
 void TConsole::inputMethodEvent(QInputMethodEvent* event) {
     const QString commit = event->commitString();
-    if (InputMode != kNoRead && !commit.isEmpty()) {
+    if (Reading != TRead::None && !commit.isEmpty()) {
         const int s = textCursor().selectionStart();
         const bool accepted =
             TextAccepted(commit, s) && s + event->replacementStart() >= InputStart;
@@ -290,7 +290,7 @@ void TConsole::mousePressEvent(QMouseEvent* event) {
     // Pressing on a selection may start dragging it away, which would cut it
     // from the console; a selection reaching into the earlier output is
     // collapsed first.
-    if (InputMode != kNoRead && event->button() == Qt::LeftButton) {
+    if (Reading != TRead::None && event->button() == Qt::LeftButton) {
         const QTextCursor cursor = textCursor();
         const int at = cursorForPosition(event->position().toPoint()).position();
         if (cursor.hasSelection() && cursor.selectionStart() < InputStart &&
@@ -315,7 +315,7 @@ void TConsole::contextMenuEvent(QContextMenuEvent* event) {
             connect(action, &QAction::triggered, this, &TConsole::selectAll);
         }
     }
-    if (InputMode != kNoRead && textCursor().selectionStart() < InputStart) {
+    if (Reading != TRead::None && textCursor().selectionStart() < InputStart) {
         for (QAction* action : menu->actions()) {
             const QString name = action->objectName();
             if (name == u"edit-cut" || name == u"edit-paste" || name == u"edit-delete") {
@@ -338,8 +338,8 @@ void TConsole::dragEnterEvent(QDragEnterEvent* event) {
 
 void TConsole::insertFromMimeData(const QMimeData* source) {
     // Paste, by shortcut, menu or middle button, lands at the caret.
-    if (InputMode != kNoRead && (textCursor().selectionStart() < InputStart ||
-                                 (source->hasText() && !ToCp1252(source->text())))) {
+    if (Reading != TRead::None && (textCursor().selectionStart() < InputStart ||
+                                   (source->hasText() && !ToCp1252(source->text())))) {
         return;
     }
     QPlainTextEdit::insertFromMimeData(source);

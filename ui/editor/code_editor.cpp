@@ -288,14 +288,16 @@ void TCodeEditor::CaretLineColumn(int* line, int* column) const {
 
 TCodeEditor::TStatus TCodeEditor::CurrentStatus() const {
     const long selection = Sci(this, SCI_GETMAINSELECTION);
-    return {Sci(this, SCI_GETCURRENTPOS),
-            Sci(this, SCI_GETANCHOR),
-            Sci(this, SCI_GETSELECTIONNCARETVIRTUALSPACE, selection),
-            Sci(this, SCI_GETSELECTIONNANCHORVIRTUALSPACE, selection),
-            Sci(this, SCI_GETFIRSTVISIBLELINE),
-            Sci(this, SCI_GETXOFFSET),
-            isModified(),
-            overwriteMode()};
+    TStatus status;
+    status.Caret = Sci(this, SCI_GETCURRENTPOS);
+    status.Anchor = Sci(this, SCI_GETANCHOR);
+    status.CaretVirtualSpace = Sci(this, SCI_GETSELECTIONNCARETVIRTUALSPACE, selection);
+    status.AnchorVirtualSpace = Sci(this, SCI_GETSELECTIONNANCHORVIRTUALSPACE, selection);
+    status.FirstVisibleLine = Sci(this, SCI_GETFIRSTVISIBLELINE);
+    status.HorizontalOffset = Sci(this, SCI_GETXOFFSET);
+    status.Modified = isModified();
+    status.Overwrite = overwriteMode();
+    return status;
 }
 
 void TCodeEditor::CheckStatus() {

@@ -1,14 +1,13 @@
 #pragma once
 // The program editor on the Code page.
 
-#include "file_encoding.h"
 #include "common/colour_scheme.h"
+#include "file_encoding.h"
 #include "text_line_list.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <string>
-#include <tuple>
 
 namespace quarnel {
 
@@ -92,7 +91,20 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
-    using TStatus = std::tuple<long, long, long, long, long, long, bool, bool>;
+    // What the status bar and the caret line follow; Scintilla positions.
+    struct TStatus {
+        long Caret = 0;
+        long Anchor = 0;
+        // Blanks beyond the line's end that the caret and the anchor stand behind.
+        long CaretVirtualSpace = 0;
+        long AnchorVirtualSpace = 0;
+        long FirstVisibleLine = 0;
+        long HorizontalOffset = 0;
+        bool Modified = false;
+        bool Overwrite = false;
+
+        bool operator==(const TStatus&) const = default;
+    };
 
     TQuarnelHighlighter* QuarnelHighlighter = nullptr;
     bool HoldsAnyCharacter = false;

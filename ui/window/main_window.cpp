@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "about/about_dialog.h"
+#include "choice/saved_choice.h"
 #include "common/dropped_file.h"
 #include "common/error_box.h"
 #include "common/qt_text.h"
@@ -17,22 +18,19 @@
 #include "exercise/exercise_page.h"
 #include "instruction_set.h"
 #include "run/run_control.h"
-#include "syntax_loader.h"
+#include "syntax/workbench_syntax.h"
 #include "values/value_view.h"
 #include "window/edit_actions.h"
 #include "window/page_layout.h"
 #include "window/presentation.h"
 #include "window/status_panels.h"
-#include "window/zoom.h"
+#include "zoom/zoom.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -74,7 +72,9 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
 
     FActions = std::make_unique<TActionList>(this);
     BuildLayout();
-    LoadSyntax(syntaxFile);
+    FSyntax = std::make_unique<TSyntax>();
+    FOwnSyntaxNote = LoadWorkbenchSyntax(*FSyntax, syntaxFile, this);
+    FStatus->ShowSyntaxSource(FOwnSyntaxNote);
     FValueView->AddStackRows(FSyntax->StackSize);
     FRunMarks = new TRunMarks(FEditor, *FSyntax, this);
     FRunControl = new TRunControl(
@@ -218,38 +218,6 @@ QWidget* TMainWindow::BuildConsolePage() {
     return FConsolePage;
 }
 
-void TMainWindow::LoadSyntax(const QString& syntaxFile) {
-    FSyntax = std::make_unique<TSyntax>();
-    std::string path;
-    if (syntaxFile.isEmpty()) {
-        const QString dir = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        path = FindSyntaxFile(SyntaxSearchPlaces(QFile::encodeName(dir).toStdString()));
-    } else if (QFileInfo::exists(syntaxFile)) {
-        // A named file that is missing means the defaults, as a missing
-        // Syntax.ini always did.
-        path = QFile::encodeName(syntaxFile).toStdString();
-    }
-    try {
-        LoadSyntaxFile(*FSyntax, path);
-        FStatus->ShowSyntaxSource(FromCp1252(SyntaxFileNote(path)));
-    } catch (const TSyntaxValueError& e) {
-        // The mnemonics are fine; only the stack falls back.
-        FStatus->ShowSyntaxSource(FromCp1252(SyntaxFileNote(path)));
-        FSyntax->StackSize = kDefaultStackSize;
-        TErrorBox::Show(
-            this,
-            FromCp1252(e.what()) +
-                Utf8("\n\nQuarnel32 arbeitet mit %1 Stack-Zellen weiter.").arg(FSyntax->StackSize));
-    } catch (const std::exception& e) {
-        FSyntax->LoadDefaults();
-        FStatus->ShowSyntaxSource(Utf8("Befehlssatz: eingebaute Standardwerte (%1 nicht lesbar)")
-                                      .arg(QFile::decodeName(path.c_str())));
-        TErrorBox::Show(this, ErrorText(e) + Utf8("\n\nQuarnel32 arbeitet mit dem eingebauten "
-                                                  "Befehlssatz weiter."));
-    }
-    FOwnSyntaxNote = FStatus->SyntaxSource()->text();
-}
-
 void TMainWindow::ShowError(const std::exception& error) {
     TErrorBox::Show(this, ErrorText(error));
 }
@@ -283,10 +251,8 @@ void TMainWindow::ConnectActions() {
     connect(FDocument, &TDocument::cleared, FTests, [this] { FTests->FollowProgram({}); });
     connect(FDocument, &TDocument::opened, FTests, &TTestControl::FollowProgram);
     connect(FTests, &TTestControl::syntaxChanged, this, [this](const QString& exerciseFile) {
-        FStatus->ShowSyntaxSource(
-            exerciseFile.isEmpty()
-                ? FOwnSyntaxNote
-                : FromCp1252(SyntaxFileNote(QFile::encodeName(exerciseFile).toStdString())));
+        FStatus->ShowSyntaxSource(exerciseFile.isEmpty() ? FOwnSyntaxNote
+                                                         : SyntaxNote(exerciseFile));
     });
     connect(FEditor, &TCodeEditor::textRefused, this, &TMainWindow::ShowRefusal);
     connect(FSearch, &TSearchController::textRefused, this, &TMainWindow::ShowRefusal);

@@ -41,9 +41,13 @@ class TTestPage;
 class TValueModel;
 class TValueView;
 
+class TColourSchemeChoice;
+class TNumberFormatChoice;
 class TPageLayout;
 class TPresentation;
+class TTempoChoice;
 class TZoom;
+template <typename Value> class TMenuChoice;
 
 class TMainWindow : public QMainWindow {
     Q_OBJECT
@@ -110,17 +114,15 @@ private:
     QWidget* BuildCodePage();
     QWidget* BuildConsolePage();
     void AddRecentFiles();
-    void LoadSyntax(const QString& syntaxFile);
     void ConnectActions();
     void ShowRunState(TRunState state);
-    // Zoom, presentation mode and colours, and what the last start left.
+    // Zoom, presentation mode, the choices of the Ansicht menu, and what the
+    // last start left.
     void SetUpView();
     void RestoreSettings();
     void SaveSettings();
     void ShowStatus();
     void ConnectRunViews();
-    void AddTempoBox();
-    void RestoreRunChoices();
     // The value list as wide as its columns, within two thirds of its page.
     void FitValuePanel();
     void ShowRefusal(const QString& reason);
@@ -146,6 +148,10 @@ private:
     TPageLayout* FLayout = nullptr;
     TZoom* FZoom = nullptr;
     TPresentation* FPresentation = nullptr;
+    TColourSchemeChoice* FColourChoice = nullptr;
+    TNumberFormatChoice* FNumberFormat = nullptr;
+    TTempoChoice* FTempo = nullptr;
+    std::unique_ptr<TMenuChoice<bool>> FLayoutChoice; // side by side or on pages
     QTabWidget* FPages = nullptr;
     TValueModel* FValueModel = nullptr;
     TValueView* FValueView = nullptr;

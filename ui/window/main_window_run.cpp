@@ -1,47 +1,16 @@
 // The window's part in watching a program run: breakpoints, the commands
-// that stop and go on, the number format and the step count.
+// that stop and go on, and the step count.
 
 #include "window/main_window.h"
 
-#include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
 #include "editor/run_marks.h"
 #include "run/run_control.h"
-#include "values/value_view.h"
 #include "window/action_list.h"
 #include "window/status_panels.h"
 
-#include <QComboBox>
-#include <QToolBar>
-
 namespace quarnel {
-
-namespace {
-
-struct TFormatChoice {
-    const char* Action;
-    TNumberFormat Format;
-};
-
-const TFormatChoice kFormats[] = {{"DecimalNumbers", TNumberFormat::Decimal},
-                                  {"HexNumbers", TNumberFormat::Hexadecimal},
-                                  {"BothNumbers", TNumberFormat::Both}};
-
-struct TTempo {
-    const char* Action;
-    int CommandsPerSecond; // 0: as fast as the machine can
-    const char* Shown;     // in the tool bar's box
-};
-
-const TTempo kTempos[] = {{"Tempo1", 1, "1/s"},   {"Tempo2", 2, "2/s"},
-                          {"Tempo5", 5, "5/s"},   {"Tempo10", 10, "10/s"},
-                          {"Tempo25", 25, "25/s"}, {"TempoMax", 0, "maximal"}};
-
-const QString kFormatKey = QStringLiteral("Zahlenformat");
-const QString kTempoKey = QStringLiteral("Tempo");
-
-} // namespace
 
 void TMainWindow::ConnectRunViews() {
     Bind("Continue", FRunControl, &TRunControl::Continue);
@@ -50,15 +19,6 @@ void TMainWindow::ConnectRunViews() {
     Bind("StepBack", FRunControl, &TRunControl::StepBack);
     Bind("ToggleBreakpoint", FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
 
-    for (const TFormatChoice& choice : kFormats) {
-        connect((*FActions)[choice.Action], &QAction::triggered, this, [this, choice] {
-            FValueModel->SetNumberFormat(choice.Format);
-            TWorkbenchSettings().SetChoice(kFormatKey, QString::fromLatin1(choice.Action));
-        });
-    }
-
-    AddTempoBox();
-
     connect(FRunMarks, &TRunMarks::refused, this, &TMainWindow::ShowRefusal);
     // Breakpoints belong to the text they were set in.
     connect(FDocument, &TDocument::cleared, FRunMarks, &TRunMarks::ClearBreakpoints);
@@ -66,53 +26,6 @@ void TMainWindow::ConnectRunViews() {
     connect(FDocument, &TDocument::cleared, FRunControl, &TRunControl::ForgetHistory);
     connect(FRunControl, &TRunControl::executedCountChanged, FStatus,
             &TStatusPanels::ShowExecutedCount);
-}
-
-// The tempo is one choice shown twice: in the Ansicht menu by its actions,
-// in the tool bar by a box that triggers them and follows them.
-void TMainWindow::AddTempoBox() {
-    auto* box = new QComboBox;
-    box->setObjectName(QStringLiteral("TempoBox"));
-    box->setAccessibleName(QStringLiteral("Tempo"));
-    box->setToolTip(QStringLiteral("Tempo"));
-    box->setFocusPolicy(Qt::NoFocus); // keys stay with the editor and the console
-    for (const TTempo& tempo : kTempos) {
-        box->addItem(QString::fromLatin1(tempo.Shown));
-        QAction* action = (*FActions)[tempo.Action];
-        const int index = box->count() - 1;
-        connect(action, &QAction::triggered, this, [this, box, index, tempo = tempo] {
-            FRunControl->SetTempo(tempo.CommandsPerSecond);
-            box->setCurrentIndex(index);
-            TWorkbenchSettings().SetChoice(kTempoKey, QString::fromLatin1(tempo.Action));
-        });
-        if (action->isChecked()) {
-            box->setCurrentIndex(index);
-        }
-    }
-    connect(box, &QComboBox::activated, this, [this](int index) {
-        (*FActions)[kTempos[index].Action]->trigger();
-    });
-    if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
-        bar->insertWidget((*FActions)["StepBack"], box);
-    }
-}
-
-// A stored choice that names none of the actions (a damaged or foreign
-// settings file) leaves the default.
-void TMainWindow::RestoreRunChoices() {
-    const TWorkbenchSettings settings;
-    const QString format = settings.Choice(kFormatKey);
-    for (const TFormatChoice& choice : kFormats) {
-        if (format == QLatin1String(choice.Action)) {
-            (*FActions)[choice.Action]->trigger();
-        }
-    }
-    const QString tempo = settings.Choice(kTempoKey);
-    for (const TTempo& choice : kTempos) {
-        if (tempo == QLatin1String(choice.Action)) {
-            (*FActions)[choice.Action]->trigger();
-        }
-    }
 }
 
 } // namespace quarnel

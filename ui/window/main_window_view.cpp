@@ -1,23 +1,29 @@
-// The main window's view settings: the zoom that all panes follow, the
-// presentation mode, the colour choice, and what the window remembers
+// The main window's view: the zoom that all panes follow, the presentation
+// mode, the choices of the Ansicht menu, and what the window remembers
 // between starts.
 
 #include "window/main_window.h"
 
-#include "common/colour_scheme.h"
+#include "choice/saved_choice.h"
+#include "colours/colour_scheme_choice.h"
 #include "common/workbench_settings.h"
 #include "console/console.h"
 #include "editor/code_editor.h"
+#include "run/run_control.h"
+#include "tempo/tempo_choice.h"
+#include "values/number_format_choice.h"
 #include "values/value_view.h"
 #include "window/page_layout.h"
 #include "window/presentation.h"
 #include "window/status_panels.h"
-#include "window/zoom.h"
+#include "zoom/zoom.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -25,21 +31,6 @@ namespace quarnel {
 
 namespace {
 
-struct TChoiceAction {
-    const char* Action;
-    TColourChoice Choice;
-};
-constexpr TChoiceAction kChoiceActions[] = {{"ColoursLight", TColourChoice::Light},
-                                            {"ColoursDark", TColourChoice::Dark},
-                                            {"ColoursSystem", TColourChoice::System}};
-
-struct TLayoutChoice {
-    const char* Action;
-    bool SideBySide;
-};
-constexpr TLayoutChoice kLayouts[] = {{"PagesLayout", false}, {"SideBySideLayout", true}};
-
-const QString kLayoutKey = QStringLiteral("Aufteilung");
 const QString kSideBySideSplitter = QStringLiteral("CodeSplitter");
 
 } // namespace
@@ -64,21 +55,20 @@ void TMainWindow::SetUpView() {
     FPresentation = new TPresentation(this, *FZoom, (*FActions)["Presentation"]);
     Bind("Presentation", FPresentation, &TPresentation::Toggle);
 
-    for (const TChoiceAction& entry : kChoiceActions) {
-        QAction* action = (*FActions)[entry.Action];
-        const TColourChoice choice = entry.Choice;
-        connect(action, &QAction::triggered, this, [choice] {
-            TWorkbenchSettings().SetColourChoice(choice);
-            ApplyColourChoice(choice);
-        });
+    FColourChoice = new TColourSchemeChoice(this);
+    FNumberFormat = new TNumberFormatChoice(this, FValueModel);
+    FTempo = new TTempoChoice(this);
+    connect(FTempo, &TTempoChoice::chosen, FRunControl, &TRunControl::SetTempo);
+    if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
+        bar->insertWidget((*FActions)["StepBack"], FTempo->Box());
     }
-    for (const TLayoutChoice& entry : kLayouts) {
-        connect((*FActions)[entry.Action], &QAction::triggered, this, [this, entry] {
-            FLayout->SetSideBySide(entry.SideBySide);
+    FLayoutChoice = std::make_unique<TMenuChoice<bool>>(
+        this, this, "Aufteilung",
+        std::vector<TChoiceOption<bool>>{{"PagesLayout", false}, {"SideBySideLayout", true}}, false,
+        [this](bool sideBySide) {
+            FLayout->SetSideBySide(sideBySide);
             FitValuePanel();
-            TWorkbenchSettings().SetChoice(kLayoutKey, QString::fromLatin1(entry.Action));
         });
-    }
 }
 
 void TMainWindow::FitValuePanel() {
@@ -103,12 +93,7 @@ void TMainWindow::RestoreSettings() {
         restoreState(state);
     }
     // Before the splitters: side by side, one more holds code and console.
-    const QString layout = settings.Choice(kLayoutKey);
-    for (const TLayoutChoice& entry : kLayouts) {
-        if (layout == QLatin1String(entry.Action)) {
-            (*FActions)[entry.Action]->trigger();
-        }
-    }
+    FLayoutChoice->Restore();
     FLayout->RestoreSideBySideState(settings.SplitterState(kSideBySideSplitter));
     for (QSplitter* splitter : {FPageSplitter, FConsoleSplitter}) {
         if (const QByteArray state = settings.SplitterState(splitter->objectName());
@@ -116,21 +101,15 @@ void TMainWindow::RestoreSettings() {
             splitter->restoreState(state);
         }
     }
-    FZoom->SetSteps(settings.Zoom());
-    const TColourChoice choice = settings.ColourChoice();
-    for (const TChoiceAction& entry : kChoiceActions) {
-        (*FActions)[entry.Action]->setChecked(entry.Choice == choice);
-    }
-    RestoreRunChoices();
+    FZoom->Restore();
+    FNumberFormat->Restore();
+    FTempo->Restore();
     // Widths remembered from a smaller font or fewer columns would cut the
     // values off.
     if (FConsoleSplitter->sizes().value(1) < FValueView->FittingWidth()) {
         FitValuePanel();
     }
-    // The desktop's palette is already in effect.
-    if (choice != TColourChoice::System) {
-        ApplyColourChoice(choice);
-    }
+    FColourChoice->Restore();
 }
 
 void TMainWindow::SaveSettings() {
@@ -150,7 +129,7 @@ void TMainWindow::SaveSettings() {
     if (const QByteArray state = FLayout->SideBySideState(); !state.isEmpty()) {
         settings.SetSplitterState(kSideBySideSplitter, state);
     }
-    settings.SetZoom(FZoom->Steps());
+    FZoom->Remember();
 }
 
 } // namespace quarnel

@@ -1,6 +1,6 @@
 #include "window/presentation.h"
 
-#include "window/zoom.h"
+#include "zoom/zoom.h"
 
 #include <QAction>
 #include <QApplication>

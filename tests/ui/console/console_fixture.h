@@ -129,7 +129,7 @@ protected:
     }
 
     void ExpectReadOver() const {
-        EXPECT_EQ(Console.InputMode, 0);
+        EXPECT_FALSE(Console.ReadPending());
         EXPECT_TRUE(Console.isReadOnly());
     }
 

@@ -7,8 +7,10 @@ namespace quarnel {
 namespace {
 
 using test::Workbench;
+// Suites are named after the room they test; the fixture is the whole window.
+using RunControl = Workbench;
 
-TEST_F(Workbench, RunOfAFailingProgramOnlyFillsTheErrorList) {
+TEST_F(RunControl, RunOfAFailingProgramOnlyFillsTheErrorList) {
     Open();
     SetProgram(QStringLiteral("lade x\nend."));
     Action("Run")->trigger();
@@ -20,7 +22,7 @@ TEST_F(Workbench, RunOfAFailingProgramOnlyFillsTheErrorList) {
     EXPECT_EQ(States(), "1110");
 }
 
-TEST_F(Workbench, RunShowsTraceEndLineAndValues) {
+TEST_F(RunControl, RunShowsTraceEndLineAndValues) {
     Open();
     SetProgram(QStringLiteral("data 5\nstor 2\nsub- 2\nend."));
     EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("false"));
@@ -45,7 +47,7 @@ TEST_F(Workbench, RunShowsTraceEndLineAndValues) {
     EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("False"));
 }
 
-TEST_F(Workbench, StepSequenceKeepsItsCopyAndEndsOnEnd) {
+TEST_F(RunControl, StepSequenceKeepsItsCopyAndEndsOnEnd) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     Action("Step")->trigger();
@@ -65,7 +67,7 @@ TEST_F(Workbench, StepSequenceKeepsItsCopyAndEndsOnEnd) {
     EXPECT_EQ(ConsoleLines().last(), QStringLiteral("0: data 7\t<AC> = 7"));
 }
 
-TEST_F(Workbench, StepAbortStepEndsTheSequenceWithoutACommand) {
+TEST_F(RunControl, StepAbortStepEndsTheSequenceWithoutACommand) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     Action("Step")->trigger();
@@ -78,7 +80,7 @@ TEST_F(Workbench, StepAbortStepEndsTheSequenceWithoutACommand) {
     EXPECT_EQ(States(), "1110");
 }
 
-TEST_F(Workbench, RefusedStepInsideASequenceAndAPendingAbort) {
+TEST_F(RunControl, RefusedStepInsideASequenceAndAPendingAbort) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     Action("Step")->trigger();
@@ -96,7 +98,7 @@ TEST_F(Workbench, RefusedStepInsideASequenceAndAPendingAbort) {
     EXPECT_EQ(States(), "1110");
 }
 
-TEST_F(Workbench, NumberPromptsAreAnsweredByTyping) {
+TEST_F(RunControl, NumberPromptsAreAnsweredByTyping) {
     Open();
     SetProgram(QStringLiteral("read 0\nread 1\nlade 0\nadd+ 1\nend."));
     TypeWhenAsked({QStringLiteral("-12"), QStringLiteral("30")});
@@ -109,7 +111,7 @@ TEST_F(Workbench, NumberPromptsAreAnsweredByTyping) {
     EXPECT_EQ(Row(QStringLiteral("1")), QStringLiteral("30"));
 }
 
-TEST_F(Workbench, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
+TEST_F(RunControl, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
     Open();
     SetProgram(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend."));
     bool sawRunning = false;
@@ -127,13 +129,13 @@ TEST_F(Workbench, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
     EXPECT_FALSE(Window->Interpreter().AbortRequested);
 }
 
-TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
+TEST_F(RunControl, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     Open();
     SetProgram(QStringLiteral("read 0\n:loop\ngoto :loop\nend."));
     // Closed once the prompt is really waiting.
     auto* poll = new QTimer(Window.get());
     QObject::connect(poll, &QTimer::timeout, Window.get(), [this, poll] {
-        if (Window->Console()->InputMode == 2) {
+        if (Window->Console()->ReadPending()) {
             poll->stop();
             Window->close();
         }
@@ -145,7 +147,7 @@ TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     EXPECT_FALSE(Window->isVisible());
 }
 
-TEST_F(Workbench, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
+TEST_F(RunControl, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
     Open();
     int asked = 0;
     auto answer = QMessageBox::Cancel;
@@ -160,7 +162,7 @@ TEST_F(Workbench, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
     auto* poll = new QTimer(Window.get());
     bool closed = false;
     QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
-        if (Window->Console()->InputMode != 2 || Window->Console()->InputDone) {
+        if (!Window->Console()->ReadPending() || Window->Console()->InputDone) {
             return;
         }
         if (!closed) {
@@ -205,7 +207,7 @@ TEST_F(Workbench, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
 // 10,000 equal labels make 49,995,000 messages; the error list keeps the
 // first 10,000 and one line for the rest, and the test stays quick (the
 // ctest TIMEOUT guards the time).
-TEST_F(Workbench, ErrorListKeepsTenThousandMessagesAndCountsTheRest) {
+TEST_F(RunControl, ErrorListKeepsTenThousandMessagesAndCountsTheRest) {
     Open();
     SetProgram(QStringLiteral(":\n").repeated(10000));
     Action("CheckSyntax")->trigger();
@@ -221,7 +223,7 @@ TEST_F(Workbench, ErrorListKeepsTenThousandMessagesAndCountsTheRest) {
 
 // At the largest stack a push moves a million cells; the value list hears
 // one range per flush and shows each cell as the stack holds it now.
-TEST_F(Workbench, ValueListFollowsPushAndPopOnTheLargestStack) {
+TEST_F(RunControl, ValueListFollowsPushAndPopOnTheLargestStack) {
     Open("[GeneralSettings]\nStackSize=1048576\n");
     TValueModel* values = Window->ValueModel();
     ASSERT_EQ(values->rowCount(), TValueModel::kFirstCellRow + 1048576);

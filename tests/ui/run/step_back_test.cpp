@@ -14,6 +14,9 @@ namespace quarnel {
 namespace {
 
 using test::Workbench;
+// Suites are named after the room they test; the fixture is the whole window.
+using RunControl = Workbench;
+using SavedChoices = Workbench;
 
 struct Scenario {
     const char* Name;
@@ -160,7 +163,7 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, SteppingBack, testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(Workbench, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
+TEST_F(RunControl, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     EXPECT_FALSE(Action("StepBack")->isEnabled()); // nothing behind yet
@@ -187,7 +190,7 @@ TEST_F(Workbench, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
 
 // Below full speed every command is shown before the next; Anhalten and the
 // tempo itself act at once, and the menu and the tool bar's box agree.
-TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
+TEST_F(RunControl, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     Open();
     auto* box = Window->findChild<QComboBox*>(QStringLiteral("TempoBox"));
     ASSERT_NE(box, nullptr);
@@ -230,7 +233,7 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
 }
 
-TEST_F(Workbench, NumberFormatAndTempoAreRememberedAcrossStarts) {
+TEST_F(SavedChoices, NumberFormatAndTempoAreRememberedAcrossStarts) {
     Open();
     Action("HexNumbers")->trigger();
     Action("Tempo5")->trigger();

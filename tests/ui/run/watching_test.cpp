@@ -23,6 +23,9 @@ namespace quarnel {
 namespace {
 
 using test::Workbench;
+// Suites are named after the room they test; the fixture is the whole window.
+using RunMarks = Workbench;
+using ValueList = Workbench;
 
 struct Move {
     const char* Do;     // "run", "break 7", "insert 0 text", ...
@@ -315,7 +318,7 @@ TEST_P(Watching, MovesGiveTheExpectedMarksStatesAndValues) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, Watching, testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(Workbench, WithoutBreakpointsTheNewCommandsChangeNothing) {
+TEST_F(RunMarks, WithoutBreakpointsTheNewCommandsChangeNothing) {
     Open();
     EXPECT_EQ(States(), "1110");
     EXPECT_FALSE(Action("Continue")->isEnabled());
@@ -334,7 +337,7 @@ TEST_F(Workbench, WithoutBreakpointsTheNewCommandsChangeNothing) {
     EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 2"));
 }
 
-TEST_F(Workbench, NumberFormatsOfTheValueList) {
+TEST_F(ValueList, NumberFormatsOfTheValueList) {
     Open();
     struct Case {
         std::int32_t Value;
@@ -386,7 +389,7 @@ TEST_F(Workbench, NumberFormatsOfTheValueList) {
 }
 
 // The marks must really show, in the colours designed for the palette.
-TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
+TEST_F(RunMarks, MarksPaintInLightAndDarkPalettes) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
     TCodeEditor* editor = Window->Editor();
@@ -424,7 +427,7 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
 
 // The mark brings its line into view, centred, and leaves the caret and the
 // selection where the user put them.
-TEST_F(Workbench, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
+TEST_F(RunMarks, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
     Open();
     QString program;
     for (int i = 0; i < 300; ++i) {
@@ -451,7 +454,7 @@ TEST_F(Workbench, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
 
 // A breakpoint set while the program runs stops it on the line's next turn,
 // at full speed and at a set tempo; one removed while it runs lets it go on.
-TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
+TEST_F(RunMarks, BreakpointsSetOrRemovedDuringARunActAtOnce) {
     for (const char* tempo : {"TempoMax", "Tempo10"}) {
         SCOPED_TRACE(tempo);
         Open();
@@ -502,7 +505,7 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
 // The marks must be seen: the executing line wins over the caret's line (F4
 // leaves the caret on it), a breakpoint and the arrow on one line both show,
 // the arrow green in both palettes, and the symbols grow with the zoom.
-TEST_F(Workbench, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
+TEST_F(RunMarks, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
     TCodeEditor* editor = Window->Editor();

@@ -19,8 +19,11 @@ namespace quarnel {
 namespace {
 
 using test::Workbench;
+// Suites are named after the room they test; the fixture is the whole window.
+using MainWindow = Workbench;
+using ValueList = Workbench;
 
-TEST_F(Workbench, StartsWithTheDesignedState) {
+TEST_F(MainWindow, StartsWithTheDesignedState) {
     Open();
     EXPECT_EQ(Window->windowTitle(), QStringLiteral("Quarnel32 - unbenannt"));
     EXPECT_EQ(Window->ValueModel()->rowCount(), 6 + 32);
@@ -35,7 +38,7 @@ TEST_F(Workbench, StartsWithTheDesignedState) {
     EXPECT_TRUE(Recorder.Errors.isEmpty());
 }
 
-TEST_F(Workbench, StartUpProblemsAreToldAndTheDefaultsUsed) {
+TEST_F(MainWindow, StartUpProblemsAreToldAndTheDefaultsUsed) {
     struct Case {
         const char* syntax;
         int rows;
@@ -68,7 +71,7 @@ TEST_F(Workbench, StartUpProblemsAreToldAndTheDefaultsUsed) {
     EXPECT_EQ(Window->ValueModel()->rowCount(), 38);
 }
 
-TEST_F(Workbench, StatusBarNamesTheSyntaxFileInEffect) {
+TEST_F(MainWindow, StatusBarNamesTheSyntaxFileInEffect) {
     auto note = [this] {
         return Window->findChild<QLabel*>(QStringLiteral("SyntaxSourcePanel"))->text();
     };
@@ -99,7 +102,7 @@ TEST_F(Workbench, StatusBarNamesTheSyntaxFileInEffect) {
     EXPECT_TRUE(Recorder.Errors.last().contains(QStringLiteral("kann nicht gelesen werden")));
 }
 
-TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
+TEST_F(MainWindow, KeysReachTheirActionsOnlyWhenEnabled) {
     Open();
     SetProgram(QStringLiteral("data 3\nend."));
     Window->Editor()->setFocus();
@@ -117,7 +120,7 @@ TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
     EXPECT_EQ(ConsoleLines().first(), QStringLiteral("0: data 3\t<AC> = 3"));
 }
 
-TEST_F(Workbench, OneAcceleratorLetterPerItemInEveryMenu) {
+TEST_F(MainWindow, OneAcceleratorLetterPerItemInEveryMenu) {
     Open();
     QList<QMenu*> menus{Window->findChild<QMenu*>(QStringLiteral("EditorMenu"))};
     QStringList top;
@@ -157,7 +160,7 @@ TEST_F(Workbench, OneAcceleratorLetterPerItemInEveryMenu) {
     }
 }
 
-TEST_F(Workbench, DesktopKeysForSaveAsAndClosing) {
+TEST_F(MainWindow, DesktopKeysForSaveAsAndClosing) {
     Open();
     // Each key belongs to one command.
     QMap<QString, QString> owners;
@@ -205,7 +208,7 @@ TEST_F(Workbench, DesktopKeysForSaveAsAndClosing) {
     }
 }
 
-TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
+TEST_F(MainWindow, StandardEditActionsFollowTheFocusedControl) {
     Open();
     QGuiApplication::clipboard()->setText(QStringLiteral("lade 1"));
     auto states = [this] {
@@ -240,7 +243,7 @@ TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
     std::string duringPrompt;
     auto* poll = new QTimer(Window.get());
     QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
-        if (Window->Console()->InputMode == 2 && !Window->Console()->InputDone) {
+        if (Window->Console()->ReadPending() && !Window->Console()->InputDone) {
             poll->stop();
             duringPrompt = states();
             EXPECT_EQ(Window->Console()->cursorWidth(), 1);
@@ -252,7 +255,7 @@ TEST_F(Workbench, StandardEditActionsFollowTheFocusedControl) {
     EXPECT_EQ(duringPrompt, "0010");
 }
 
-TEST_F(Workbench, ClearConsoleAndInfoDialog) {
+TEST_F(MainWindow, ClearConsoleAndInfoDialog) {
     Open("[BasicOperators]\nReadInt=LIES\n");
     SetProgram(QStringLiteral("data 1\nend."));
     Action("Run")->trigger();
@@ -275,7 +278,7 @@ TEST_F(Workbench, ClearConsoleAndInfoDialog) {
         << shown.toStdString();
 }
 
-TEST_F(Workbench, ToolTipsOnlyWhereThereIsAHint) {
+TEST_F(MainWindow, ToolTipsOnlyWhereThereIsAHint) {
     Open();
     auto* toolBar = Window->findChild<QToolBar*>(QStringLiteral("ToolBar"));
     ASSERT_NE(toolBar, nullptr);
@@ -292,7 +295,7 @@ TEST_F(Workbench, ToolTipsOnlyWhereThereIsAHint) {
     QToolTip::hideText();
 }
 
-TEST_F(Workbench, StatusPanelsReadTheirTextsToScreenReaders) {
+TEST_F(MainWindow, StatusPanelsReadTheirTextsToScreenReaders) {
     Open();
     SetProgram(QStringLiteral("lade 1\nend."));
     Window->Editor()->setCursorPosition(1, 2);
@@ -303,7 +306,7 @@ TEST_F(Workbench, StatusPanelsReadTheirTextsToScreenReaders) {
     EXPECT_EQ(position->text(QAccessible::Description), QStringLiteral("Position"));
 }
 
-TEST_F(Workbench, ValueListNamesAreAFixedColumnAndEverythingFits) {
+TEST_F(ValueList, ValueListNamesAreAFixedColumnAndEverythingFits) {
     Open();
     TValueModel* model = Window->ValueModel();
     const QModelIndex name = model->index(0, 0);

@@ -8,9 +8,10 @@
 #include "editor/run_marks.h"
 #include "window/presentation.h"
 #include "window/status_panels.h"
-#include "window/zoom.h"
 #include "workbench_fixture.h"
+#include "zoom/zoom.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace quarnel::test {
 namespace {
@@ -339,7 +341,7 @@ TEST_F(ViewTest, LeavingInPresentationModeRemembersTheWindowFromBefore) {
     ASSERT_TRUE(Window->windowState() & Qt::WindowFullScreen);
     ASSERT_TRUE(Window->close());
     Window.reset();
-    EXPECT_EQ(TWorkbenchSettings().Zoom(), 1);
+    EXPECT_EQ(TZoom::Remembered(), 1);
 
     Open();
     EXPECT_EQ(Window->size(), QSize(620, 430));
@@ -527,8 +529,10 @@ TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
              QFile::remove(file);
              QDir().mkpath(file);
          }},
-        {"values of the wrong kind", [&] {
-             write("[Ansicht]\nZoom=sehr gross\nFarben=Lila\n[Fenster]\nGeometrie=@ByteArray(xyz)\n"
+        {"values of the wrong kind",
+         [&] {
+             write("[Ansicht]\nZoom=sehr gross\nFarben=Lila\nAufteilung=quer\n[Fenster]\n"
+                   "Geometrie=@ByteArray(xyz)\n"
                    "Leisten=42\n[Teiler]\nPageSplitter=@Variant(kaputt)\n[Dateien]\n"
                    "Ordner=/gibt/es/nicht\n");
          }},
@@ -541,12 +545,75 @@ TEST_F(ViewTest, DamagedSettingsGiveTheDefaults) {
         EXPECT_EQ(Window->Zoom().Steps(), expectedSteps) << c.What;
         EXPECT_EQ(Window->size(), QSize(733, 524)) << c.What;
         EXPECT_TRUE(Action("ColoursSystem")->isChecked()) << c.What;
+        EXPECT_TRUE(Action("PagesLayout")->isChecked()) << c.What;
         EXPECT_FALSE(IsDark(QApplication::palette())) << c.What;
         EXPECT_EQ(TWorkbenchSettings().LastFolder(), QString()) << c.What;
         EXPECT_GE(Window->ValueView()->height(), 1) << c.What;
         Window.reset();
         QDir(file).removeRecursively();
         QFile::remove(file);
+    }
+}
+
+struct TMenuOption {
+    const char* Action;
+    QString Effect;
+};
+
+struct TMenuGroup {
+    std::vector<TMenuOption> Options;
+    // What the window shows of the group's choice.
+    std::function<QString(TMainWindow&)> Effect;
+};
+
+// Each choice of the Ansicht menu: every option, picked, takes effect and comes
+// back with the next start, checked alone in its group.
+TEST_F(ViewTest, EveryMenuChoiceTakesEffectAndComesBackAfterARestart) {
+    auto tempoBox = [](TMainWindow& window) {
+        return window.findChild<QComboBox*>(QStringLiteral("TempoBox"))->currentText();
+    };
+    const TMenuGroup groups[] = {
+        {{{"HexNumbers", "$00000000 in 2 Spalten"},
+          {"BothNumbers", "0 in 3 Spalten"},
+          {"DecimalNumbers", "0 in 2 Spalten"}},
+         [](TMainWindow& window) {
+             return window.ValueModel()->Value(TValueModel::kAccumulatorRow) +
+                    QStringLiteral(" in %1 Spalten").arg(window.ValueModel()->columnCount());
+         }},
+        {{{"Tempo1", "1/s 1"},
+          {"Tempo2", "2/s 2"},
+          {"Tempo5", "5/s 5"},
+          {"Tempo10", "10/s 10"},
+          {"Tempo25", "25/s 25"},
+          {"TempoMax", "maximal 0"}},
+         [tempoBox](TMainWindow& window) {
+             return tempoBox(window) + QLatin1Char(' ') +
+                    QString::number(window.RunControl().Tempo());
+         }},
+        {{{"ColoursDark", "dunkel"}, {"ColoursLight", "hell"}, {"ColoursSystem", "hell"}},
+         [](TMainWindow&) {
+             return QString::fromLatin1(IsDark(QApplication::palette()) ? "dunkel" : "hell");
+         }},
+        {{{"SideBySideLayout", "ohne Console-Seite"}, {"PagesLayout", "mit Console-Seite"}},
+         [](TMainWindow& window) {
+             return QString::fromLatin1(window.Pages()->isTabVisible(1) ? "mit Console-Seite"
+                                                                        : "ohne Console-Seite");
+         }},
+    };
+    Open();
+    for (const TMenuGroup& group : groups) {
+        for (const TMenuOption& chosen : group.Options) {
+            Action(chosen.Action)->trigger();
+            EXPECT_EQ(group.Effect(*Window), chosen.Effect) << chosen.Action;
+            Window.reset();
+            Open();
+            EXPECT_EQ(group.Effect(*Window), chosen.Effect)
+                << chosen.Action << " nach dem Neustart";
+            for (const TMenuOption& other : group.Options) {
+                EXPECT_EQ(Action(other.Action)->isChecked(), &other == &chosen)
+                    << other.Action << " nach " << chosen.Action;
+            }
+        }
     }
 }
 

@@ -88,7 +88,7 @@ protected:
                 timer->stop();
                 return;
             }
-            if (window->Console()->InputMode == 2 && !window->Console()->InputDone) {
+            if (window->Console()->ReadPending() && !window->Console()->InputDone) {
                 QTest::keyClicks(window->Console(), pending->takeFirst());
                 QTest::keyClick(window->Console(), Qt::Key_Return);
             }

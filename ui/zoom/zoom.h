@@ -1,11 +1,13 @@
 #pragma once
 // One zoom for the whole window: editor, gutter, console, value list, error
 // list and status bar grow and shrink together, in steps. The panes follow
-// the owner; Ctrl and the mouse wheel over any of them zoom all.
+// the owner; Ctrl and the mouse wheel over any of them zoom all. The steps
+// are remembered between starts.
 
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -33,6 +35,14 @@ public:
     void ZoomIn() { SetSteps(FSteps + 1); }
     void ZoomOut() { SetSteps(FSteps - 1); }
     void Reset() { SetSteps(0); }
+
+    // The steps the last start left, within the limits; the designed size
+    // when none are stored or the text is no number.
+    void Restore();
+    // Keeps the steps for the next start.
+    void Remember() const;
+    // What Remember kept, if anything.
+    static std::optional<int> Remembered();
 
     // The widget's font, as it is now, scales with the zoom from here on;
     // then `fit` runs, for what depends on the font (row heights, widths).

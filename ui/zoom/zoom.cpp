@@ -1,4 +1,6 @@
-#include "window/zoom.h"
+#include "zoom/zoom.h"
+
+#include "choice/saved_choice.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -8,6 +10,22 @@
 #include <algorithm>
 
 namespace quarnel {
+
+namespace {
+
+const TSavedChoice<int>& Setting() {
+    static const TSavedChoice<int> setting(
+        "Zoom",
+        [](const QVariant& stored) -> std::optional<int> {
+            bool ok = false;
+            const int steps = stored.toInt(&ok);
+            return ok ? std::optional<int>(steps) : std::nullopt;
+        },
+        [](int steps) { return QVariant(steps); });
+    return setting;
+}
+
+} // namespace
 
 TZoom::TZoom(QWidget* window) : QObject(window), FWindow(window) {
     // The panes have scroll areas that take the wheel for themselves, so the
@@ -25,6 +43,18 @@ void TZoom::SetSteps(int steps) {
         follower(FSteps);
     }
     emit changed(FSteps);
+}
+
+void TZoom::Restore() {
+    SetSteps(Setting().Stored().value_or(0));
+}
+
+void TZoom::Remember() const {
+    Setting().Store(FSteps);
+}
+
+std::optional<int> TZoom::Remembered() {
+    return Setting().Stored();
 }
 
 void TZoom::Follow(QWidget* widget, std::function<void()> fit) {
