@@ -11,9 +11,9 @@
 #include "window/main_window.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -197,7 +197,7 @@ void PauseLatency(benchmark::State& state) {
         window.Actions()["ClearConsole"]->trigger();
         window.Actions()["Run"]->trigger();
         const double ms = sincePause.nsecsElapsed() / 1e6;
-        if (window.RunControl().State() != quarnel::TRunState::StepPaused) {
+        if (window.RunControl().State() != quarnel::TRunState::PausedByRequest) {
             state.SkipWithError("the run did not pause");
             break;
         }
@@ -215,8 +215,7 @@ void PauseLatency(benchmark::State& state) {
 void StepOnTheLargestStack(benchmark::State& state) {
     static quarnel::TMainWindow* window = [] {
         const auto syntax = std::filesystem::temp_directory_path() / "quarnel-bench-Syntax.ini";
-        std::ofstream(syntax) << "[GeneralSettings]\nStackSize=" << quarnel::kMaxStackSize
-                              << "\n";
+        std::ofstream(syntax) << "[GeneralSettings]\nStackSize=" << quarnel::kMaxStackSize << "\n";
         auto* w = new quarnel::TMainWindow(QString::fromStdString(syntax.string()));
         w->show();
         return w;
@@ -229,7 +228,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     window->Editor()->setText(program);
     window->Actions()["Step"]->trigger(); // the first step takes the copy
     QApplication::processEvents();
-    if (window->RunControl().State() != quarnel::TRunState::StepPaused) {
+    if (window->RunControl().State() != quarnel::TRunState::PausedAfterStep) {
         state.SkipWithError("the step was refused");
         return;
     }

@@ -97,9 +97,26 @@ void TRunControl::ConnectInterpreter() {
     };
 }
 
-void TRunControl::SetState(TRunState state) {
+void TRunControl::Enter(TRunState state) {
+    if (FState == TRunState::Closing) {
+        return;
+    }
+    if (FHistory.Empty()) {
+        if (state == TRunState::Ended) {
+            state = TRunState::Idle;
+        } else if (IsPaused(state)) {
+            state = TRunState::PausedAtStart;
+        }
+    }
     FState = state;
     emit stateChanged(state);
+}
+
+TRunState TRunControl::RunningState() const {
+    if (FReplayInputs) {
+        return TRunState::Replaying;
+    }
+    return FTempo > 0 ? TRunState::RunningAtTempo : TRunState::Running;
 }
 
 bool TRunControl::SyntaxTest() {
@@ -129,13 +146,12 @@ bool TRunControl::CheckSyntax() {
 void TRunControl::Replay(const std::vector<std::string>& inputs, const std::string& title) {
     ResetMachine();
     FViews.Console->Lines().Add(title);
-    FReplayInputs.assign(inputs.begin(), inputs.end());
+    FReplayInputs.emplace(inputs.begin(), inputs.end());
     FReplayTaken.clear();
-    FReplaying = true;
     const TFinally stop([this] {
         // A refused syntax test or an error: the numbers must not reach a
         // later run.
-        if (!Running()) {
+        if (!InProgress()) {
             EndReplay();
         }
     });
@@ -143,8 +159,7 @@ void TRunControl::Replay(const std::vector<std::string>& inputs, const std::stri
 }
 
 void TRunControl::EndReplay() {
-    FReplaying = false;
-    FReplayInputs.clear();
+    FReplayInputs.reset();
     FReplayTaken.clear();
 }
 
@@ -174,7 +189,7 @@ void TRunControl::Run() {
 void TRunControl::RunToCursor() {
     int line = 0, index = 0;
     FViews.Editor->getCursorPosition(&line, &index);
-    if (FState == TRunState::StepPaused) {
+    if (IsPaused(FState)) {
         RunOn(line);
     } else {
         EndReplay();
@@ -187,7 +202,7 @@ void TRunControl::Continue() {
 }
 
 void TRunControl::RunFromStart(int extraStop) {
-    Execute(TRunState::Running, FState, TRunState::Idle, [this, extraStop] {
+    Execute(RunningState(), FState, TRunState::Ended, [this, extraStop] {
         FInterpreter->SetSource(FViews.Editor->Lines());
         FHistory.Clear(0);
         FViews.Marks->StartCopy();
@@ -199,7 +214,7 @@ void TRunControl::RunFromStart(int extraStop) {
 
 void TRunControl::RunOn(int extraStop) {
     // As Step: a refused test leaves the sequence waiting with its copy.
-    Execute(TRunState::Running, TRunState::StepRefused, TRunState::Idle, [this, extraStop] {
+    Execute(RunningState(), TRunState::StepRefused, TRunState::Ended, [this, extraStop] {
         const std::int32_t extra = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
         FViews.Marks->ClearExecuting();
         BeginExecuting();
@@ -241,22 +256,23 @@ void TRunControl::RunWithStops(bool fromStart, std::int32_t extraStop) {
         FInterpreter->Continue(FViews.Console->Lines());
     }
     // Whatever paused the run answered a request made meanwhile.
-    FInterpreter->PauseRequested = false;
     FStopsChanged = false;
     FPauseWanted = false;
 }
 
 void TRunControl::BreakpointsChanged() {
-    if (FState == TRunState::Running && !FReplaying) {
+    if ((FState == TRunState::Running || FState == TRunState::RunningAtTempo ||
+         FState == TRunState::ReadingNumber) &&
+        !FReplayInputs) {
         FStopsChanged = true;
-        FInterpreter->PauseRequested = true;
+        FInterpreter->RequestPause();
     }
 }
 
 std::vector<std::int32_t> TRunControl::StopLines(std::int32_t extraStop) const {
     std::vector<std::int32_t> lines;
     // A test case runs through its breakpoints, as grading runs it.
-    if (!FReplaying) {
+    if (!FReplayInputs) {
         for (const int line : FViews.Marks->Breakpoints()) {
             if (const std::int32_t running = FViews.Marks->RunningLine(line); running >= 0) {
                 lines.push_back(running);
@@ -271,7 +287,14 @@ std::vector<std::int32_t> TRunControl::StopLines(std::int32_t extraStop) const {
 
 void TRunControl::SettleRun() {
     if (FInterpreter->Paused()) {
-        SetState(TRunState::StepPaused);
+        // A run that took new breakpoints pauses on request before one.
+        const std::vector<std::int32_t> stops = FInterpreter->PauseCause() == TPauseCause::StopLine
+                                                    ? std::vector<std::int32_t>{}
+                                                    : StopLines(-1);
+        const bool atStop =
+            FInterpreter->PauseCause() == TPauseCause::StopLine ||
+            std::find(stops.begin(), stops.end(), FInterpreter->NextCommandLine()) != stops.end();
+        Enter(atStop ? TRunState::PausedAtBreakpoint : TRunState::PausedByRequest);
         ShowPaused();
     }
 }
@@ -304,10 +327,10 @@ void TRunControl::ShowEnd() {
 }
 
 void TRunControl::Step() {
-    const bool newSequence = !Running();
+    const bool newSequence = !InProgress();
     // Inside a sequence the old copy waits for a Step whose test passes.
-    const TRunState refused = newSequence ? TRunState::Idle : TRunState::StepRefused;
-    Execute(TRunState::StepExecuting, refused, TRunState::StepPaused, [this, newSequence] {
+    const TRunState refused = newSequence ? FState : TRunState::StepRefused;
+    Execute(TRunState::Stepping, refused, TRunState::PausedAfterStep, [this, newSequence] {
         if (newSequence) {
             // Only the first step of a sequence copies the text; later steps
             // go on with that copy.
@@ -319,7 +342,7 @@ void TRunControl::Step() {
         BeginExecuting();
         FInterpreter->Step(FViews.Console->Lines());
         FHistory.LineDone(*FInterpreter);
-        if (FState == TRunState::StepExecuting) {
+        if (FState == TRunState::Stepping) {
             ShowPaused();
         } else {
             FViews.Values->ShowChanges(); // the end keeps the mark ShowEnd chose
@@ -330,20 +353,20 @@ void TRunControl::Step() {
 void TRunControl::Execute(TRunState executing, TRunState refused, TRunState afterwards,
                           const std::function<void()>& body) {
     const TRunState before = FState;
-    SetState(executing);
+    Enter(executing);
     bool tested = false;
     const TFinally restore([&] {
-        EndExecuting();
         if (!tested) {
-            SetState(before); // an error in the test changes nothing
-        } else if (FState == executing) {
-            SetState(afterwards); // the program did not end on its own
+            Enter(before); // an error in the test changes nothing
+        } else if (Executing(FState)) {
+            Enter(afterwards); // the program did not end on its own
         }
+        EndExecuting();
     });
     const bool passed = SyntaxTest();
     tested = true;
     if (!passed) {
-        SetState(refused);
+        Enter(refused);
         return;
     }
     body();
@@ -351,44 +374,44 @@ void TRunControl::Execute(TRunState executing, TRunState refused, TRunState afte
 }
 
 void TRunControl::Abort() {
-    FInterpreter->AbortRequested = true;
+    if (!RunActionsFor(FState).Abort) {
+        return;
+    }
+    FInterpreter->RequestAbortAfterLine();
     EndTempoWait();
 }
 
 void TRunControl::Pause() {
-    if (FState == TRunState::Running) {
-        FPauseWanted = true;
-        FInterpreter->PauseRequested = true;
-        EndTempoWait();
+    if (!RunActionsFor(FState).Pause) {
+        return;
     }
+    FPauseWanted = true;
+    FInterpreter->RequestPause();
+    EndTempoWait();
 }
 
 void TRunControl::ForgetHistory() {
     FHistory.Clear(FInterpreter->GetInstructionPointer());
-    emit stateChanged(FState); // Schritt zurück is off now
-}
-
-bool TRunControl::CanStepBack() const {
-    // Between commands only; the interpreter still holds the copy the
-    // history belongs to until a new run or sequence takes another.
-    return !FHistory.Empty() && (FState == TRunState::Idle || FState == TRunState::StepPaused ||
-                                 FState == TRunState::StepRefused);
+    Enter(FState); // without the way back
 }
 
 void TRunControl::StepBack() {
-    if (!CanStepBack()) {
+    // Between commands only; the interpreter still holds the copy the
+    // history belongs to until a new run or sequence takes another.
+    if (!RunActionsFor(FState).StepBack || FHistory.Empty()) {
         return;
     }
     const TStepRecord record = FHistory.Pop();
     // A replayed case types its numbers again when their reads run again.
-    while (FReplaying && !FReplayTaken.empty() && FReplayTaken.back().first >= record.OutputMark) {
-        FReplayInputs.push_front(FReplayTaken.back().second);
+    while (FReplayInputs && !FReplayTaken.empty() &&
+           FReplayTaken.back().first >= record.OutputMark) {
+        FReplayInputs->push_front(FReplayTaken.back().second);
         FReplayTaken.pop_back();
     }
     FViews.Values->BeginChanges();
     FInterpreter->RestoreStep(record);
     FViews.Console->RemoveLinesSince(record.OutputMark);
-    SetState(TRunState::StepPaused);
+    Enter(TRunState::PausedAfterStepBack);
     ShowPaused();
     FlushView();
 }
@@ -397,7 +420,6 @@ void TRunControl::BeginExecuting() {
     FViews.Values->BeginChanges();
     FViews.ShowConsole();
     FViews.Console->setFocus();
-    FExecuting = true;
     FPumpClock.start();
     FViewClock.start();
     FTempoClock.start();
@@ -406,26 +428,28 @@ void TRunControl::BeginExecuting() {
 }
 
 void TRunControl::EndExecuting() {
-    FExecuting = false;
-    if (FCloseRequested) {
+    if (FState == TRunState::Closing) {
         emit stoppedForClose();
     }
 }
 
 void TRunControl::StopForClose() {
-    FCloseRequested = true;
-    FInterpreter->AbortRequested = true;
-    EndTempoWait();
-    FViews.Console->CancelInput();
+    const bool executing = Executing(FState);
+    Enter(TRunState::Closing);
+    if (executing) {
+        FInterpreter->RequestAbortAfterLine();
+        EndTempoWait();
+        FViews.Console->CancelInput();
+    }
 }
 
 void TRunControl::ReadNumber(std::int32_t& value) {
     FlushView();
-    if (FReplaying) {
+    if (FReplayInputs) {
         // Shown as if typed, so the console reads as it would by hand.
-        const std::string typed = FReplayInputs.empty() ? std::string() : FReplayInputs.front();
-        if (!FReplayInputs.empty()) {
-            FReplayInputs.pop_front();
+        const std::string typed = FReplayInputs->empty() ? std::string() : FReplayInputs->front();
+        if (!FReplayInputs->empty()) {
+            FReplayInputs->pop_front();
         }
         FReplayTaken.emplace_back(FViews.Console->Written(), typed);
         FViews.Console->Lines().Add(kNumberPrompt + typed);
@@ -433,7 +457,7 @@ void TRunControl::ReadNumber(std::int32_t& value) {
         return;
     }
     FViews.Console->Lines().Add(kNumberPrompt);
-    if (FCloseRequested) {
+    if (FState == TRunState::Closing) {
         // The window is closing: no one is there to answer.
         FViews.Console->FlushLines();
         value = 0;
@@ -441,15 +465,20 @@ void TRunControl::ReadNumber(std::int32_t& value) {
     }
     FViews.Console->setFocus();
     FViews.Marks->MarkExecuting(FInterpreter->GetCurrentLine());
+    const TRunState asking = FState;
+    if (asking != TRunState::Stepping) {
+        Enter(TRunState::ReadingNumber);
+    }
     value = FViews.Console->ReadNumber();
-    if (FState == TRunState::Running) {
+    if (FState == TRunState::ReadingNumber) {
+        Enter(RunningState());
         FViews.Marks->ClearExecuting();
     }
     FPumpClock.restart();
 }
 
 void TRunControl::ProgramEnd() {
-    SetState(TRunState::Idle);
+    Enter(TRunState::Ended);
     EndReplay();
     TLineSink& console = FViews.Console->Lines();
     console.Add("--- Programmende ---");
@@ -459,7 +488,7 @@ void TRunControl::ProgramEnd() {
 }
 
 void TRunControl::Pump() {
-    if (FTempo > 0 && FState == TRunState::Running) {
+    if (FState == TRunState::RunningAtTempo || (FTempo > 0 && FState == TRunState::Replaying)) {
         ShowTempoStep();
         return;
     }

@@ -52,9 +52,8 @@ public:
     ~TRunControl() override;
 
     TRunState State() const { return FState; }
-    bool Running() const { return InProgress(FState); }
-    // Inside Run or one press of Step: a handler is still on the stack.
-    bool Executing() const { return FExecuting; }
+    // A run or step sequence has begun and not ended; paused included.
+    bool InProgress() const { return quarnel::InProgress(FState); }
     TQuarnelInterpreter& Interpreter() { return *FInterpreter; }
 
     // The commands. An error escaping them leaves the state as it was before.
@@ -77,7 +76,6 @@ public:
     // Schritt zurück: undoes the last executed command of the current or the
     // last ended run or sequence, which is then paused before it.
     void StepBack();
-    bool CanStepBack() const;
     // Commands per second for Run and Fortsetzen; 0 runs at full speed.
     // Below it every executed line is shown before the next one runs.
     void SetTempo(int commandsPerSecond);
@@ -91,9 +89,9 @@ public:
 
     // Writes what the run produced since the last repaint into the widgets.
     void FlushView();
-    // The window is closing while a command executes: the program stops
-    // after its current line, a pending prompt returns, and stoppedForClose
-    // fires once the command has returned.
+    // The window is closing: a program that executes stops after its
+    // current line, a pending prompt returns, and stoppedForClose fires once
+    // the command has returned. Nothing starts afterwards.
     void StopForClose();
 
 signals:
@@ -104,7 +102,11 @@ signals:
 
 private:
     void ConnectInterpreter();
-    void SetState(TRunState state);
+    // The one place the state changes. A state that could go back comes
+    // without the way back when the history is empty; Closing is final.
+    void Enter(TRunState state);
+    // The state of a run that executes now: at the tempo, a replay or not.
+    TRunState RunningState() const;
     bool SyntaxTest();
     // Run and Step: the state while executing, after a failed syntax test and
     // after a body that did not end the program.
@@ -141,12 +143,9 @@ private:
     TRunViews FViews;
     std::unique_ptr<TQuarnelInterpreter> FInterpreter;
     TRunState FState = TRunState::Idle;
-    bool FExecuting = false;
-    bool FCloseRequested = false;
-    // The numbers of a replayed test case still to be typed; only while
-    // FReplaying.
-    bool FReplaying = false;
-    std::deque<std::string> FReplayInputs;
+    // The numbers of a replayed test case still to be typed: set while the
+    // sequence that began as a replay lasts.
+    std::optional<std::deque<std::string>> FReplayInputs;
     // The numbers typed so far, each with the console line its prompt got.
     std::vector<std::pair<std::uint64_t, std::string>> FReplayTaken;
     // During a run: the breakpoints changed, and Anhalten was given.

@@ -14,6 +14,9 @@ namespace quarnel {
 
 void TRunControl::SetTempo(int commandsPerSecond) {
     FTempo = std::max(0, commandsPerSecond);
+    if (FState == TRunState::Running || FState == TRunState::RunningAtTempo) {
+        Enter(RunningState());
+    }
     // The new tempo counts from now.
     FTempoClock.start();
     FTempoDeadlineNs = 0;
@@ -42,8 +45,7 @@ void TRunControl::ShowTempoStep() {
     if (FTempoDeadlineNs < now - intervalNs) {
         FTempoDeadlineNs = now;
     }
-    if (FTempoDeadlineNs > now && !FInterpreter->AbortRequested &&
-        !FInterpreter->PauseRequested) {
+    if (FTempoDeadlineNs > now && !FInterpreter->AbortPending() && !FInterpreter->PausePending()) {
         QEventLoop wait;
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);

@@ -273,6 +273,7 @@ void TMainWindow::ConnectActions() {
 
     ConnectRunViews();
     connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);
+    ShowRunState(FRunControl->State());
     connect(FRunControl, &TRunControl::stoppedForClose, this,
             [this] { QTimer::singleShot(0, this, &QWidget::close); });
     connect(FDocument, &TDocument::fileNameChanged, this,
@@ -348,11 +349,11 @@ void TMainWindow::ShowRunState(TRunState state) {
     (*FActions)["CheckSyntax"]->setEnabled(allowed.CheckSyntax);
     (*FActions)["Step"]->setEnabled(allowed.Step);
     (*FActions)["Abort"]->setEnabled(allowed.Abort);
-    (*FActions)["Test"]->setEnabled(allowed.Test());
+    (*FActions)["Test"]->setEnabled(allowed.Test);
     (*FActions)["Continue"]->setEnabled(allowed.Continue);
     (*FActions)["RunToCursor"]->setEnabled(allowed.RunToCursor);
     (*FActions)["Pause"]->setEnabled(allowed.Pause);
-    (*FActions)["StepBack"]->setEnabled(FRunControl->CanStepBack());
+    (*FActions)["StepBack"]->setEnabled(allowed.StepBack);
 }
 
 void TMainWindow::ShowRefusal(const QString& reason) {
@@ -400,7 +401,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         }
         FCloseConfirmed = true;
     }
-    if (FRunControl->Executing()) {
+    if (Executing(FRunControl->State())) {
         // The command handler still runs below us: stop the program, end a
         // pending prompt, and close once the handler has returned.
         FRunControl->StopForClose();

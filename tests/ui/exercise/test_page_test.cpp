@@ -195,12 +195,12 @@ TEST_F(TestPage, F7PausesAReplayedCase) {
     QTimer::singleShot(150, Window.get(), [&] { press(Qt::Key_F7); });
     // Should F7 not pause it, the test ends the endless loop.
     QTimer::singleShot(5000, Window.get(), [this] {
-        if (Window->RunControl().State() == TRunState::Running) {
+        if (Executing(Window->RunControl().State())) {
             Action("Abort")->trigger();
         }
     });
     DoubleClickCase(0); // returns once the replay pauses or ends
-    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    ASSERT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
     EXPECT_TRUE(Action("Continue")->isEnabled());
     EXPECT_GE(Window->RunMarks().ExecutingLine(), 1);
 
@@ -219,7 +219,7 @@ TEST_F(TestPage, F7PausesAReplayedCase) {
 
     press(Qt::Key_F2, Qt::ControlModifier);
     press(Qt::Key_F6);
-    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
     Action("TempoMax")->trigger();
 }
 

@@ -49,14 +49,14 @@ TEST_F(Workbench, StepSequenceKeepsItsCopyAndEndsOnEnd) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     Action("Step")->trigger();
-    EXPECT_TRUE(Window->RunControl().Running());
+    EXPECT_TRUE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "0011"); // paused between presses
     // Editing does not change the running copy, but the test checks the new text.
     SetProgram(QStringLiteral("data 7\ndata 8\nprint neu\nend."));
     Action("Step")->trigger();
     EXPECT_EQ(ConsoleLines().last(), QStringLiteral("1: data 2\t<AC> = 2"));
     Action("Step")->trigger(); // the old End line
-    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_FALSE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "1110");
     EXPECT_EQ(ConsoleLines().mid(2),
               (QStringList{QStringLiteral("--- Programmende ---"), QString(), QString()}));
@@ -85,7 +85,7 @@ TEST_F(Workbench, RefusedStepInsideASequenceAndAPendingAbort) {
     Action("Abort")->trigger();
     SetProgram(QStringLiteral("kaputt"));
     Action("Step")->trigger();
-    EXPECT_TRUE(Window->RunControl().Running());
+    EXPECT_TRUE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "1110"); // step refused inside a sequence
     SetProgram(QStringLiteral("data 5\ndata 6\nend."));
     Action("Run")->trigger();
@@ -114,17 +114,17 @@ TEST_F(Workbench, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
     SetProgram(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend."));
     bool sawRunning = false;
     QTimer::singleShot(100, Window.get(), [this, &sawRunning] {
-        sawRunning = Window->RunControl().Running() && States() == "0001";
+        sawRunning = Window->RunControl().InProgress() && States() == "0001";
         Action("SwitchPage")->trigger(); // the window answers meanwhile
         QTest::keyClick(Window.get(), Qt::Key_F2, Qt::ControlModifier);
     });
     Action("Run")->trigger();
     EXPECT_TRUE(sawRunning);
-    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_FALSE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "1110");
     EXPECT_EQ(ConsoleLines().mid(ConsoleLines().size() - 3),
               (QStringList{QStringLiteral("--- Programmende ---"), QString(), QString()}));
-    EXPECT_FALSE(Window->Interpreter().AbortRequested);
+    EXPECT_FALSE(Window->Interpreter().AbortPending());
 }
 
 TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
@@ -141,7 +141,7 @@ TEST_F(Workbench, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     poll->start(5);
     Action("Run")->trigger();
     QApplication::processEvents();
-    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_FALSE(Window->RunControl().InProgress());
     EXPECT_FALSE(Window->isVisible());
 }
 

@@ -31,34 +31,61 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"Arithmetic",
      "data 7\nstor 0\ndata -3\nadd+ 0\nmul* 0\nsub- 0\ndiv/ 0\nend.",
-     {"step 6", "back 2"}, 4, {}},
+     {"step 6", "back 2"},
+     4,
+     {}},
     {"JumpsAndFlags",
-     "data 2\nstor 1\ndata 1\nstor 2\nlade 1\nsub- 2\nstor 1\ngo.0 9\ngoto 4\ngo.p 11\ndata 5\nend.",
-     {"step 14", "back 5"}, 9, {}},
+     "data 2\nstor 1\ndata 1\nstor 2\nlade 1\nsub- 2\nstor 1\ngo.0 9\ngoto 4\ngo.p 11\ndata "
+     "5\nend.",
+     {"step 14", "back 5"},
+     9,
+     {}},
     {"PushAndPopAtAFullStack",
      "data 1\npush\ndata 2\npush\ndata 3\npush\ndata 4\npush\npop\npop\npop\npop\npop\nend.",
-     {"step 13", "back 9"}, 4, {}},
-    {"GoSubAndRet", "data 1\ngosub 4\ngosub 4\ngoto 7\ndata 7\nprint sub\nret\nend.",
-     {"step 8", "back 3"}, 5, {}},
-    {"AReadIsAskedAgain", "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nend.",
-     {"type 5", "type 6", "step 3", "back 2", "type 6", "step 1"}, 2, {"5", "6"}},
-    {"APrintIsTakenBack", "print eins\nprint zwei\ndata 1\nend.",
-     {"step 3", "back 2"}, 1, {}},
-    {"AFailureSteppedBackAndCorrected", "data 10\nread 1\ndiv/ 1\nstor 2\nend.",
-     {"type 0", "step 3", "back 2", "type 5", "step 3"}, 4, {"5"}},
-    {"BackAcrossABreakpointPause", "data 1\nstor 0\nadd+ 0\nstor 0\nadd+ 0\nstor 0\nend.",
-     {"break 4", "run", "back 2"}, 2, {}},
+     {"step 13", "back 9"},
+     4,
+     {}},
+    {"GoSubAndRet",
+     "data 1\ngosub 4\ngosub 4\ngoto 7\ndata 7\nprint sub\nret\nend.",
+     {"step 8", "back 3"},
+     5,
+     {}},
+    {"AReadIsAskedAgain",
+     "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nend.",
+     {"type 5", "type 6", "step 3", "back 2", "type 6", "step 1"},
+     2,
+     {"5", "6"}},
+    {"APrintIsTakenBack", "print eins\nprint zwei\ndata 1\nend.", {"step 3", "back 2"}, 1, {}},
+    {"AFailureSteppedBackAndCorrected",
+     "data 10\nread 1\ndiv/ 1\nstor 2\nend.",
+     {"type 0", "step 3", "back 2", "type 5", "step 3"},
+     4,
+     {"5"}},
+    {"BackAcrossABreakpointPause",
+     "data 1\nstor 0\nadd+ 0\nstor 0\nadd+ 0\nstor 0\nend.",
+     {"break 4", "run", "back 2"},
+     2,
+     {}},
     // Blank lines, comments and labels before a command: the instruction
     // pointer goes back to where the command before left it, not to the
     // command's own line.
-    {"BlankAndCommentLinesBeforeTheNextCommand", "data 1\n; Kommentar\ndata 2\n\ndata 3\nend.",
-     {"step 3", "back 1"}, 2, {}},
+    {"BlankAndCommentLinesBeforeTheNextCommand",
+     "data 1\n; Kommentar\ndata 2\n\ndata 3\nend.",
+     {"step 3", "back 1"},
+     2,
+     {}},
     {"ALabelBeforeTheFirstCommand", ":L0\nread 0\nend.", {"type 4", "step 1", "back 1"}, 0, {}},
-    {"BlankLinesAcrossABreakpointPause", "data 1\n\nstor 0\n\n:x\nadd+ 0\nend.",
-     {"break 5", "run", "back 1"}, 1, {}},
+    {"BlankLinesAcrossABreakpointPause",
+     "data 1\n\nstor 0\n\n:x\nadd+ 0\nend.",
+     {"break 5", "run", "back 1"},
+     1,
+     {}},
     {"BackThenForwardGivesTheSameTranscript",
-     "data 3\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 0\nwrit 0\ngo.0 11\ngoto 4\nprint x\nend.",
-     {"step 12", "back 7", "step 7"}, 12, {}},
+     "data 3\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 0\nwrit 0\ngo.0 11\ngoto 4\nprint "
+     "x\nend.",
+     {"step 12", "back 7", "step 7"},
+     12,
+     {}},
 };
 
 class SteppingBack : public Workbench, public testing::WithParamInterface<Scenario> {
@@ -138,7 +165,8 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
         }
     }
     const Machine stepped = Read(*Window);
-    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_TRUE(IsPaused(Window->RunControl().State()))
+        << testing::PrintToString(Window->RunControl().State());
     const int mark = Window->RunMarks().ExecutingLine();
 
     TMainWindow fresh(QString::fromStdString(Dir.File("Syntax.ini")));
@@ -178,10 +206,10 @@ TEST_F(Workbench, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
     Action("Step")->trigger(); // data 1
     Action("Step")->trigger(); // data 2
     Action("Step")->trigger(); // end.: the sequence ends
-    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
     EXPECT_TRUE(Action("StepBack")->isEnabled()); // back into the ended sequence
     Action("StepBack")->trigger();
-    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::PausedAfterStepBack);
     EXPECT_EQ(Window->Console()->AllText(), QStringLiteral("0: data 1\t<AC> = 1"));
 }
 
@@ -211,7 +239,7 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     watch.start(10);
     Action("Run")->trigger(); // returns when paused
     watch.stop();
-    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
     // The mark went from line to line, one command at a time.
     for (std::size_t i = 1; i < marks.size(); ++i) {
         if (marks[i - 1] >= 0 && marks[i] >= 0) {
@@ -227,7 +255,7 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     EXPECT_EQ(Window->RunControl().Tempo(), 0);
     Action("Abort")->trigger();
     Action("Step")->trigger();
-    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
 }
 
 TEST_F(Workbench, NumberFormatAndTempoAreRememberedAcrossStarts) {
@@ -245,8 +273,8 @@ TEST_F(Workbench, NumberFormatAndTempoAreRememberedAcrossStarts) {
     Window.reset();
 
     // What names no choice leaves the defaults.
-    for (const QVariant& stored : {QVariant(QStringLiteral("Tempo99")), QVariant(25),
-                                   QVariant(QByteArray("\xff\x00"))}) {
+    for (const QVariant& stored :
+         {QVariant(QStringLiteral("Tempo99")), QVariant(25), QVariant(QByteArray("\xff\x00"))}) {
         WorkbenchSettings().setValue(QStringLiteral("Ansicht/Tempo"), stored);
         WorkbenchSettings().setValue(QStringLiteral("Ansicht/Zahlenformat"), stored);
         Open();

@@ -106,9 +106,7 @@ const Scenario kScenarios[] = {
       {"step", "state=paused mark=4 AC=3"},
       {"step", "state=idle mark=-1"},
       {"step", "state=paused mark=1 AC=9"}}}, // a new sequence on the new text
-    {"NewClearsBreakpoints",
-     "data 1\ndata 2\nend.",
-     {{"break 1", "breaks=1"}, {"new", "breaks="}}},
+    {"NewClearsBreakpoints", "data 1\ndata 2\nend.", {{"break 1", "breaks=1"}, {"new", "breaks="}}},
     // From here on the moves are keys as the user presses them.
     {"ContinueFromABlankLineRunsToTheBreakpoint",
      "data 1\n\ndata 2\ndata 3\nend.",
@@ -127,7 +125,10 @@ const Scenario kScenarios[] = {
       {"press F6", "state=paused mark=2 steps=3"}}},
     {"AnEditDuringAPauseKeepsBreakpointsAndMarkOnTheirLines",
      "data 1\ndata 2\ndata 3\ndata 4\ndata 5\nend.",
-     {{"cursor 1", ""}, {"press F5", ""}, {"cursor 3", ""}, {"press F5", "breaks=1,3"},
+     {{"cursor 1", ""},
+      {"press F5", ""},
+      {"cursor 3", ""},
+      {"press F5", "breaks=1,3"},
       {"press F9", "state=paused mark=1 AC=1"},
       {"typeat 2 ; neu\n", "breaks=1,4 mark=1"},
       // data 2 and data 3 run; data 4 waits under its circle.
@@ -158,7 +159,8 @@ class Watching : public test::Workbench, public testing::WithParamInterface<Scen
 protected:
     void Play(const std::string& move) {
         const std::string word = move.substr(0, move.find(' '));
-        const std::string arg = move.find(' ') == std::string::npos ? "" : move.substr(move.find(' ') + 1);
+        const std::string arg =
+            move.find(' ') == std::string::npos ? "" : move.substr(move.find(' ') + 1);
         const int n = std::atoi(arg.c_str());
         TCodeEditor* editor = Window->Editor();
         if (word == "break") {
@@ -196,8 +198,8 @@ protected:
             QTimer::singleShot(50, Window.get(), [this] { Action("Pause")->trigger(); });
         } else {
             static const std::map<std::string, const char*> actions = {
-                {"run", "Run"},         {"continue", "Continue"}, {"step", "Step"},
-                {"abort", "Abort"},     {"tocursor", "RunToCursor"}, {"new", "New"}};
+                {"run", "Run"},     {"continue", "Continue"},    {"step", "Step"},
+                {"abort", "Abort"}, {"tocursor", "RunToCursor"}, {"new", "New"}};
             ASSERT_TRUE(actions.count(word)) << move;
             ASSERT_TRUE(Action(actions.at(word))->isEnabled()) << move;
             Action(actions.at(word))->trigger();
@@ -224,13 +226,14 @@ protected:
 
     std::string Actual(const std::string& key) {
         if (key == "state") {
-            switch (Window->RunControl().State()) {
-            case TRunState::Idle: return "idle";
-            case TRunState::Running: return "running";
-            case TRunState::StepExecuting: return "executing";
-            case TRunState::StepPaused: return "paused";
-            case TRunState::StepRefused: return "refused";
+            const TRunState state = Window->RunControl().State();
+            if (IsPaused(state)) {
+                return "paused";
             }
+            if (!InProgress(state)) {
+                return "idle";
+            }
+            return state == TRunState::StepRefused ? "refused" : "executing";
         }
         if (key == "mark") {
             return std::to_string(Window->RunMarks().ExecutingLine());
@@ -251,11 +254,15 @@ protected:
         if (key == "refused") {
             const QString message = Window->StatusMessage();
             const QString prefix = QStringLiteral("Haltepunkt nicht gesetzt: Zeile ");
-            return message.startsWith(prefix) ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
-                                              : "<" + message.toStdString() + ">";
+            return message.startsWith(prefix)
+                       ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
+                       : "<" + message.toStdString() + ">";
         }
         if (key == "steps") {
-            return Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toStdString();
+            return Window->StatusPanel(3)
+                ->text()
+                .remove(QStringLiteral("Schritte: "))
+                .toStdString();
         }
         if (key == "changed") {
             std::string list;
@@ -269,8 +276,10 @@ protected:
         }
         if (key == "AC" || key == "IP" || key == "ZF" || key == "SF") {
             static const std::map<std::string, const char*> rows = {
-                {"AC", "Akkumulator (EAX)"}, {"IP", "InstructionPointer (EIP)"},
-                {"ZF", "ZeroFlag (ZF)"}, {"SF", "SignFlag (SF)"}};
+                {"AC", "Akkumulator (EAX)"},
+                {"IP", "InstructionPointer (EIP)"},
+                {"ZF", "ZeroFlag (ZF)"},
+                {"SF", "SignFlag (SF)"}};
             return Row(QString::fromLatin1(rows.at(key))).toStdString();
         }
         if (key[0] == 'c') {
@@ -281,11 +290,16 @@ protected:
 
     std::string ShortName(int row) {
         switch (row) {
-        case TValueModel::kAccumulatorRow: return "AC";
-        case TValueModel::kInstructionPointerRow: return "IP";
-        case TValueModel::kZeroFlagRow: return "ZF";
-        case TValueModel::kSignFlagRow: return "SF";
-        default: return "c" + std::to_string(row - TValueModel::kFirstCellRow);
+        case TValueModel::kAccumulatorRow:
+            return "AC";
+        case TValueModel::kInstructionPointerRow:
+            return "IP";
+        case TValueModel::kZeroFlagRow:
+            return "ZF";
+        case TValueModel::kSignFlagRow:
+            return "SF";
+        default:
+            return "c" + std::to_string(row - TValueModel::kFirstCellRow);
         }
     }
 
@@ -325,10 +339,9 @@ TEST_F(Workbench, WithoutBreakpointsTheNewCommandsChangeNothing) {
     EXPECT_EQ(Window->StatusPanel(3)->text(), QString());
     SetProgram(QStringLiteral("data 1\nprint x\nend."));
     Action("Run")->trigger();
-    EXPECT_EQ(ConsoleLines(), (QStringList{QStringLiteral("0: data 1\t<AC> = 1"),
-                                           QStringLiteral("x"),
-                                           QStringLiteral("--- Programmende ---"), QString(),
-                                           QString()}));
+    EXPECT_EQ(ConsoleLines(),
+              (QStringList{QStringLiteral("0: data 1\t<AC> = 1"), QStringLiteral("x"),
+                           QStringLiteral("--- Programmende ---"), QString(), QString()}));
     EXPECT_EQ(Window->RunMarks().ExecutingLine(), -1);
     EXPECT_FALSE(Window->ValueModel()->Changed(TValueModel::kAccumulatorRow));
     EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 2"));
@@ -399,8 +412,8 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
 
     auto lineY = [editor](int line) {
         const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION,
-                                                      0UL, pos)) +
+        return static_cast<int>(
+                   editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) +
                editor->textHeight(line) / 2;
     };
     auto check = [&](const char* palette) {
@@ -418,7 +431,8 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
     };
     check("hell");
     editor->setPalette(DarkPalette());
-    ASSERT_NE(ColoursFor(editor->palette()).ExecutingLine, ColoursFor(QPalette(Qt::white)).ExecutingLine);
+    ASSERT_NE(ColoursFor(editor->palette()).ExecutingLine,
+              ColoursFor(QPalette(Qt::white)).ExecutingLine);
     check("dunkel");
 }
 
@@ -435,7 +449,7 @@ TEST_F(Workbench, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
     editor->setSelection(0, 0, 0, 4);
     ASSERT_TRUE(Window->RunMarks().ToggleBreakpoint(200));
     Action("Run")->trigger();
-    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    ASSERT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
     Window->Pages()->setCurrentIndex(0);
     QApplication::processEvents();
     const int first = editor->firstVisibleLine();
@@ -467,7 +481,7 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
         // Should the run not stop, the test ends it.
         auto watchdog = [this](int ms) {
             QTimer::singleShot(ms, Window.get(), [this] {
-                if (Window->RunControl().State() == TRunState::Running) {
+                if (Executing(Window->RunControl().State())) {
                     Action("Abort")->trigger();
                 }
             });
@@ -475,7 +489,7 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
         QTimer::singleShot(150, Window.get(), toggleLine2);
         watchdog(5000);
         QTest::keyClick(editor, Qt::Key_F9); // returns once the run pauses or ends
-        EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+        EXPECT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
         EXPECT_EQ(Window->RunMarks().ExecutingLine(), 2);
         EXPECT_EQ(Window->RunMarks().Breakpoints(), std::vector<int>{2});
         EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("1"));
@@ -484,7 +498,10 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
             // Removed while it runs on (a pass takes 0.3 s): only Anhalten
             // stops it now.
             const auto steps = [this] {
-                return Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toLongLong();
+                return Window->StatusPanel(3)
+                    ->text()
+                    .remove(QStringLiteral("Schritte: "))
+                    .toLongLong();
             };
             const long long before = steps();
             QTimer::singleShot(30, Window.get(), toggleLine2);
@@ -492,7 +509,7 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
             watchdog(5000);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
             EXPECT_TRUE(Window->RunMarks().Breakpoints().empty());
-            EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+            EXPECT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
             EXPECT_GT(steps() - before, 4) << "it ran on past line 2";
         }
         Window.reset();
@@ -511,7 +528,7 @@ TEST_F(Workbench, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
     QTest::keyClick(editor, Qt::Key_F5);
     editor->setCursorPosition(2, 0);
     QTest::keyClick(editor, Qt::Key_F4);
-    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    ASSERT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
     ASSERT_EQ(Window->RunMarks().ExecutingLine(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
     ASSERT_EQ(Window->Pages()->currentIndex(), 0);

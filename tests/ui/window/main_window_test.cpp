@@ -105,7 +105,7 @@ TEST_F(Workbench, KeysReachTheirActionsOnlyWhenEnabled) {
     Window->Editor()->setFocus();
     // Ctrl+F2 while Abort is disabled does nothing.
     QTest::keyClick(Window->Editor(), Qt::Key_F2, Qt::ControlModifier);
-    EXPECT_FALSE(Window->Interpreter().AbortRequested);
+    EXPECT_FALSE(Window->Interpreter().AbortPending());
     // F12 from inside the editor switches pages though no menu shows it.
     QTest::keyClick(Window->Editor(), Qt::Key_F12);
     EXPECT_EQ(Window->Pages()->currentIndex(), 1);

@@ -25,6 +25,30 @@
 
 #include <gtest/gtest.h>
 
+namespace quarnel {
+
+// Failure messages name the state instead of showing its byte.
+inline void PrintTo(TRunState state, std::ostream* os) {
+    static const char* const names[] = {"Idle",
+                                        "Ended",
+                                        "Running",
+                                        "RunningAtTempo",
+                                        "Replaying",
+                                        "ReadingNumber",
+                                        "Stepping",
+                                        "PausedAfterStep",
+                                        "PausedAtBreakpoint",
+                                        "PausedByRequest",
+                                        "PausedAfterStepBack",
+                                        "PausedAtStart",
+                                        "StepRefused",
+                                        "Closing"};
+    const auto index = static_cast<std::size_t>(state);
+    *os << (index < std::size(names) ? names[index] : "?");
+}
+
+} // namespace quarnel
+
 namespace quarnel::test {
 
 // Start-up messages are recorded instead of shown in a modal box.
