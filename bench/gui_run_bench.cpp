@@ -47,6 +47,15 @@ long PeakKilobytes() {
     return 0;
 }
 
+// Triggers a command and lets the event loop drive the run it starts until
+// it pauses or ends, as the user's window would.
+void Trigger(quarnel::TMainWindow& window, const char* name) {
+    window.Actions()[name]->trigger();
+    while (quarnel::Executing(window.RunControl().State())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 quarnel::TMainWindow& Window() {
     static quarnel::TMainWindow* window = [] {
         quarnel::TErrorBox::Show = [](QWidget*, const QString&) {};
@@ -63,7 +72,7 @@ void WindowRun(benchmark::State& state) {
     window.Editor()->setText(CountingLoop(lines / 6));
     for (auto _ : state) {
         window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
     }
     state.counters["history MB"] = window.RunControl().History().MemoryBytes() / 1e6;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -81,7 +90,7 @@ void WindowRunUnrecorded(benchmark::State& state) {
     window.Interpreter().BeforeCommand = nullptr;
     for (auto _ : state) {
         window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
     }
     window.Interpreter().BeforeCommand = recorder;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -102,12 +111,12 @@ void TempoRate(benchmark::State& state) {
         });
         window.Actions()["ClearConsole"]->trigger();
         clock.start();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
         const auto executed = window.Interpreter().GetExecutedCount();
         state.SetIterationTime(seconds);
         state.counters["commands/s"] = executed / seconds;
         window.Actions()["Abort"]->trigger();
-        window.Actions()["Step"]->trigger();
+        Trigger(window, "Step");
     }
     window.Actions()["TempoMax"]->trigger();
 }
@@ -132,7 +141,7 @@ void WindowRunStops(benchmark::State& state) {
     }
     for (auto _ : state) {
         window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
         if (window.Interpreter().GetExecutedCount() < static_cast<std::uint64_t>(lines / 2)) {
             const auto* errors = window.ErrorList();
             state.SkipWithError(
@@ -174,7 +183,7 @@ void AbortLatency(benchmark::State& state) {
             window.Actions()["Abort"]->trigger();
         });
         window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
         const double ms = sinceAbort.nsecsElapsed() / 1e6;
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
@@ -195,14 +204,14 @@ void PauseLatency(benchmark::State& state) {
             window.Actions()["Pause"]->trigger();
         });
         window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
         const double ms = sincePause.nsecsElapsed() / 1e6;
         if (window.RunControl().State() != quarnel::TRunState::PausedByRequest) {
             state.SkipWithError("the run did not pause");
             break;
         }
         window.Actions()["Abort"]->trigger();
-        window.Actions()["Step"]->trigger(); // ends the paused sequence
+        Trigger(window, "Step"); // ends the paused sequence
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
@@ -226,7 +235,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     }
     program += QStringLiteral("end.");
     window->Editor()->setText(program);
-    window->Actions()["Step"]->trigger(); // the first step takes the copy
+    Trigger(*window, "Step"); // the first step takes the copy
     QApplication::processEvents();
     if (window->RunControl().State() != quarnel::TRunState::PausedAfterStep) {
         state.SkipWithError("the step was refused");
@@ -236,7 +245,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        window->Actions()["Step"]->trigger();
+        Trigger(*window, "Step");
         QApplication::processEvents();
         window->repaint(); // everything on screen, at once
         const double ms = clock.nsecsElapsed() / 1e6;
@@ -260,7 +269,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     state.counters["back mean ms"] = totalBackMs / steps;
     state.counters["back worst ms"] = worstBackMs;
     window->Actions()["Abort"]->trigger();
-    window->Actions()["Step"]->trigger();
+    Trigger(*window, "Step");
 }
 
 // A chain of calls from another thread, each waiting for its answer, while an
@@ -290,7 +299,7 @@ void CallsDuringRun(benchmark::State& state) {
             });
         });
         window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, "Run");
         asker.join();
         state.SetIterationTime(ms / 1000.0);
         state.counters["ms per call"] = ms / kCalls;

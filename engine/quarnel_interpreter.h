@@ -26,8 +26,8 @@ public:
     using TValueEvent = std::function<void(TQuarnelInterpreter& sender, T value)>;
     using TNotifyEvent = std::function<void(TQuarnelInterpreter& sender)>;
     using TReadIntEvent = std::function<void(TQuarnelInterpreter& sender, std::int32_t& value)>;
-    // Called after every line of a run; the window pumps its events here,
-    // the command-line runner counts steps.
+    // Called after every line of a run; the window's step history notes
+    // where each line ended, the command-line runner counts steps.
     using TProcessMessagesHook = std::function<void(TQuarnelInterpreter& sender)>;
     // Called before each command executes, with the instruction pointer on
     // its line; the window records what the command will change.

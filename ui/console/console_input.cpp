@@ -86,16 +86,39 @@ void TConsole::EndWait() {
     }
 }
 
-std::optional<std::string> TConsole::Read(std::uint8_t mode) {
-    if (Wait) {
-        // Only one read can own the input; a second one has nothing to wait for.
-        return std::string();
+void TConsole::BeginNumberInput() {
+    if (!Wait) {
+        StartInput(kNumberRead);
     }
+}
+
+std::int32_t TConsole::EndNumberInput() {
+    if (Wait || InputMode == kNoRead) {
+        return 0;
+    }
+    return ParseNumber(FinishInput()).value_or(0);
+}
+
+void TConsole::StartInput(std::uint8_t mode) {
     FlushLines();
     InputStart = textCursor().selectionStart();
     InputDone = false;
     SetEditable(true);
     InputMode = mode;
+}
+
+std::string TConsole::FinishInput() {
+    SetEditable(false);
+    InputMode = kNoRead;
+    return InputText();
+}
+
+std::optional<std::string> TConsole::Read(std::uint8_t mode) {
+    if (Wait || InputMode != kNoRead) {
+        // Only one read can own the input; a second one has nothing to wait for.
+        return std::string();
+    }
+    StartInput(mode);
 
     // A nested loop keeps every window message flowing. Enter and
     // CancelInput() quit it; QCoreApplication::exit() quits it too, and while
@@ -114,10 +137,7 @@ std::optional<std::string> TConsole::Read(std::uint8_t mode) {
         WatchedWindow->removeEventFilter(this);
     }
     WatchedWindow = nullptr;
-
-    SetEditable(false);
-    InputMode = kNoRead;
-    return InputText();
+    return FinishInput();
 }
 
 std::string TConsole::InputText() const {
@@ -243,9 +263,11 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
     // A character: judged by where the caret stood when it was typed, then the
     // caret comes back into the input, where the control inserts it.
     bool accepted = true;
+    bool entered = false;
     if (InputMode != kNoRead) {
         if (IsEnter(event)) {
             InputDone = true;
+            entered = !Wait;
             EndWait();
             accepted = CharacterAccepted(u'\r', s);
         } else if (event->key() == Qt::Key_Backspace) {
@@ -259,6 +281,9 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
     } else {
         event->accept();
+    }
+    if (entered) {
+        emit inputEntered(); // the line break is in, as after a waiting read
     }
 }
 

@@ -5,13 +5,11 @@
 #include "console/console.h"
 #include "editor/code_editor.h"
 #include "editor/run_marks.h"
-#include "number_syntax.h"
 #include "quarnel_checker.h"
 #include "run_status.h"
 #include "values/value_view.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QListWidget>
 
 #include <algorithm>
@@ -20,20 +18,6 @@ namespace quarnel {
 
 namespace {
 
-// How often a run lets Qt handle events, and how often it shows its values
-// and its console output. The console writes only a window of its newest
-// lines into its document and keeps older ones aside, so bringing it up to
-// date is cheap enough to go along with the values.
-constexpr qint64 kPumpIntervalMs = 5;
-constexpr qint64 kViewIntervalMs = 40;
-// Even the clock is too dear to read after every line of a fast run.
-constexpr int kLinesPerClockCheck = 64;
-// While an assistive tool is connected, events are handled far more often.
-// A screen reader asks over D-Bus, whose thread posts each request to this
-// one and waits for the answer before it asks the next, so reading the value
-// list is a chain of thousands of requests: at one per 5 ms that took many
-// seconds, though single key presses never noticed the interval.
-constexpr qint64 kAssistedPumpIntervalNs = 250'000;
 // The error list shows this many checker messages at most, then one line
 // saying how many more there were: equal labels alone can make millions.
 constexpr std::uint64_t kErrorListLimit = 10000;
@@ -56,8 +40,11 @@ TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
     : QObject(parent), FSyntax(syntax), FViews(std::move(views)),
       FInterpreter(std::make_unique<TQuarnelInterpreter>(nullptr, syntax)) {
     ConnectInterpreter();
+    FDrive.setTimerType(Qt::PreciseTimer);
+    connect(&FDrive, &QTimer::timeout, this, &TRunControl::Drive);
     connect(FViews.Editor, &QsciScintilla::textChanged, this, [this] { ++FTextRevision; });
     connect(FViews.Marks, &TRunMarks::breakpointsChanged, this, &TRunControl::BreakpointsChanged);
+    connect(FViews.Console, &TConsole::inputEntered, this, &TRunControl::NumberEntered);
 }
 
 TRunControl::~TRunControl() {
@@ -70,9 +57,6 @@ TRunControl::~TRunControl() {
 void TRunControl::ConnectInterpreter() {
     TQuarnelInterpreter& interpreter = *FInterpreter;
     TValueModel* values = FViews.Values;
-    interpreter.OnReadInt = [this](TQuarnelInterpreter&, std::int32_t& value) {
-        ReadNumber(value);
-    };
     interpreter.SetOnStackChange(
         [values](TQuarnelStack& stack, TStackChange change) { values->SetCells(stack, change); });
     interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
@@ -90,7 +74,6 @@ void TRunControl::ConnectInterpreter() {
     interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
     interpreter.ProcessMessages = [this](TQuarnelInterpreter& machine) {
         FHistory.LineDone(machine);
-        Pump();
     };
     interpreter.BeforeCommand = [this](TQuarnelInterpreter& machine, const TCommand& command) {
         FHistory.Record(machine, command, FViews.Console->Written());
@@ -140,10 +123,16 @@ bool TRunControl::SyntaxTest() {
 }
 
 bool TRunControl::CheckSyntax() {
+    if (!RunActionsFor(FState).CheckSyntax) {
+        return false;
+    }
     return SyntaxTest();
 }
 
 void TRunControl::Replay(const std::vector<std::string>& inputs, const std::string& title) {
+    if (!RunActionsFor(FState).Test) {
+        return;
+    }
     ResetMachine();
     FViews.Console->Lines().Add(title);
     FReplayInputs.emplace(inputs.begin(), inputs.end());
@@ -182,11 +171,17 @@ void TRunControl::ResetMachine() {
 }
 
 void TRunControl::Run() {
+    if (!RunActionsFor(FState).Run) {
+        return;
+    }
     EndReplay();
     RunFromStart(-1);
 }
 
 void TRunControl::RunToCursor() {
+    if (!RunActionsFor(FState).RunToCursor) {
+        return;
+    }
     int line = 0, index = 0;
     FViews.Editor->getCursorPosition(&line, &index);
     if (IsPaused(FState)) {
@@ -198,30 +193,44 @@ void TRunControl::RunToCursor() {
 }
 
 void TRunControl::Continue() {
-    RunOn(-1);
+    if (RunActionsFor(FState).Continue) {
+        RunOn(-1);
+    }
 }
 
 void TRunControl::RunFromStart(int extraStop) {
-    Execute(RunningState(), FState, TRunState::Ended, [this, extraStop] {
-        FInterpreter->SetSource(FViews.Editor->Lines());
-        FHistory.Clear(0);
-        FViews.Marks->StartCopy();
-        BeginExecuting();
-        RunWithStops(true, FViews.Marks->RunningLine(extraStop));
-        SettleRun();
-    });
+    if (!SyntaxTest()) {
+        return; // a refused run changes nothing
+    }
+    FInterpreter->SetSource(FViews.Editor->Lines());
+    FHistory.Clear(0);
+    FViews.Marks->StartCopy();
+    FExtraStop = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
+    FInterpreter->SetStopLines(StopLines());
+    BeginExecuting();
+    FInterpreter->Start();
+    Enter(RunningState());
+    Drive();
 }
 
 void TRunControl::RunOn(int extraStop) {
-    // As Step: a refused test leaves the sequence waiting with its copy.
-    Execute(RunningState(), TRunState::StepRefused, TRunState::Ended, [this, extraStop] {
-        const std::int32_t extra = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
-        FViews.Marks->ClearExecuting();
-        BeginExecuting();
-        PassBlankLines();
-        RunWithStops(false, extra);
-        SettleRun();
-    });
+    if (!SyntaxTest()) {
+        // As Step: a refused test leaves the sequence waiting with its copy.
+        Enter(TRunState::StepRefused);
+        return;
+    }
+    FExtraStop = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
+    FViews.Marks->ClearExecuting();
+    BeginExecuting();
+    PassBlankLines();
+    FInterpreter->SetStopLines(StopLines());
+    const TRunStatus status = FInterpreter->Resume();
+    if (status == TRunStatus::Running) {
+        Enter(RunningState());
+        Drive();
+    } else {
+        Settle(status, false); // an abort given during the pause
+    }
 }
 
 // The run goes on from the command the mark shows: the one line a
@@ -234,42 +243,15 @@ void TRunControl::PassBlankLines() {
     }
 }
 
-void TRunControl::RunWithStops(bool fromStart, std::int32_t extraStop) {
-    FStopsChanged = false;
-    FPauseWanted = false;
-    FInterpreter->SetStopLines(StopLines(extraStop));
-    if (fromStart) {
-        FInterpreter->Execute(FViews.Console->Lines());
-    } else {
-        FInterpreter->Continue(FViews.Console->Lines());
-    }
-    // Breakpoints set or removed meanwhile paused the run after its line;
-    // it goes on with them, unless its next command is one of them.
-    while (FStopsChanged && !FPauseWanted && FInterpreter->Paused()) {
-        FStopsChanged = false;
-        PassBlankLines();
-        const std::vector<std::int32_t> stops = StopLines(extraStop);
-        if (std::find(stops.begin(), stops.end(), FInterpreter->NextCommandLine()) != stops.end()) {
-            break;
-        }
-        FInterpreter->SetStopLines(stops);
-        FInterpreter->Continue(FViews.Console->Lines());
-    }
-    // Whatever paused the run answered a request made meanwhile.
-    FStopsChanged = false;
-    FPauseWanted = false;
-}
-
+// Between two slices the run may take new stop lines; the line it stands
+// on stops it too, unless it has not executed a line since it went on.
 void TRunControl::BreakpointsChanged() {
-    if ((FState == TRunState::Running || FState == TRunState::RunningAtTempo ||
-         FState == TRunState::ReadingNumber) &&
-        !FReplayInputs) {
-        FStopsChanged = true;
-        FInterpreter->RequestPause();
+    if (Executing(FState) && FState != TRunState::Stepping) {
+        FInterpreter->SetStopLines(StopLines());
     }
 }
 
-std::vector<std::int32_t> TRunControl::StopLines(std::int32_t extraStop) const {
+std::vector<std::int32_t> TRunControl::StopLines() const {
     std::vector<std::int32_t> lines;
     // A test case runs through its breakpoints, as grading runs it.
     if (!FReplayInputs) {
@@ -279,115 +261,67 @@ std::vector<std::int32_t> TRunControl::StopLines(std::int32_t extraStop) const {
             }
         }
     }
-    if (extraStop >= 0) {
-        lines.push_back(extraStop);
+    if (FExtraStop >= 0) {
+        lines.push_back(FExtraStop);
     }
     return lines;
 }
 
-void TRunControl::SettleRun() {
-    if (FInterpreter->Paused()) {
-        // A run that took new breakpoints pauses on request before one.
-        const std::vector<std::int32_t> stops = FInterpreter->PauseCause() == TPauseCause::StopLine
-                                                    ? std::vector<std::int32_t>{}
-                                                    : StopLines(-1);
-        const bool atStop =
-            FInterpreter->PauseCause() == TPauseCause::StopLine ||
-            std::find(stops.begin(), stops.end(), FInterpreter->NextCommandLine()) != stops.end();
-        Enter(atStop ? TRunState::PausedAtBreakpoint : TRunState::PausedByRequest);
-        ShowPaused();
-    }
-}
-
-void TRunControl::ShowPaused() {
-    FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
-    FViews.Values->ShowChanges();
-}
-
-// A failure marks the line that failed, an abort the line that would have
-// run next; a program that ended as written leaves no mark.
-void TRunControl::ShowEnd() {
-    TRunMarks& marks = *FViews.Marks;
-    const std::int32_t count = FInterpreter->GetLines().Count();
-    switch (FInterpreter->GetEndReason()) {
-    case TQuarnelInterpreter::TEndReason::Failure:
-        marks.MarkExecuting(FInterpreter->GetCurrentLine());
-        break;
-    case TQuarnelInterpreter::TEndReason::Abort:
-        if (const std::int32_t next = FInterpreter->NextCommandLine(); next >= 0 && next < count) {
-            marks.MarkExecuting(next);
-        } else {
-            marks.ClearExecuting();
-        }
-        break;
-    default:
-        marks.ClearExecuting();
-        break;
-    }
-}
-
 void TRunControl::Step() {
-    const bool newSequence = !InProgress();
-    // Inside a sequence the old copy waits for a Step whose test passes.
-    const TRunState refused = newSequence ? FState : TRunState::StepRefused;
-    Execute(TRunState::Stepping, refused, TRunState::PausedAfterStep, [this, newSequence] {
-        if (newSequence) {
-            // Only the first step of a sequence copies the text; later steps
-            // go on with that copy.
-            EndReplay();
-            FInterpreter->SetSource(FViews.Editor->Lines());
-            FHistory.Clear(0);
-            FViews.Marks->StartCopy();
-        }
-        BeginExecuting();
-        FInterpreter->Step(FViews.Console->Lines());
-        FHistory.LineDone(*FInterpreter);
-        if (FState == TRunState::Stepping) {
-            ShowPaused();
-        } else {
-            FViews.Values->ShowChanges(); // the end keeps the mark ShowEnd chose
-        }
-    });
-}
-
-void TRunControl::Execute(TRunState executing, TRunState refused, TRunState afterwards,
-                          const std::function<void()>& body) {
-    const TRunState before = FState;
-    Enter(executing);
-    bool tested = false;
-    const TFinally restore([&] {
-        if (!tested) {
-            Enter(before); // an error in the test changes nothing
-        } else if (Executing(FState)) {
-            Enter(afterwards); // the program did not end on its own
-        }
-        EndExecuting();
-    });
-    const bool passed = SyntaxTest();
-    tested = true;
-    if (!passed) {
-        Enter(refused);
+    if (!RunActionsFor(FState).Step) {
         return;
     }
-    body();
-    FlushView();
+    const bool newSequence = !InProgress();
+    if (!SyntaxTest()) {
+        // Inside a sequence the old copy waits for a Step whose test passes.
+        if (!newSequence) {
+            Enter(TRunState::StepRefused);
+        }
+        return;
+    }
+    if (newSequence) {
+        // Only the first step of a sequence copies the text; later steps
+        // go on with that copy.
+        EndReplay();
+        FInterpreter->SetSource(FViews.Editor->Lines());
+        FHistory.Clear(0);
+        FViews.Marks->StartCopy();
+    }
+    BeginExecuting();
+    Enter(TRunState::Stepping);
+    TRunStatus status = FInterpreter->StepSlice(FViews.Console->Lines());
+    if (status == TRunStatus::NeedsNumber && FReplayInputs) {
+        status = AnswerFromReplay();
+    }
+    if (status != TRunStatus::NeedsNumber) {
+        FHistory.LineDone(*FInterpreter);
+    }
+    Settle(status, true);
 }
 
 void TRunControl::Abort() {
     if (!RunActionsFor(FState).Abort) {
         return;
     }
-    FInterpreter->RequestAbortAfterLine();
-    EndTempoWait();
+    if (FState == TRunState::ReadingNumber || FState == TRunState::Stepping || IsPaused(FState)) {
+        // A pending prompt is answered first; a paused sequence ends at its
+        // next Step or Fortsetzen, without a command.
+        FInterpreter->RequestAbortAfterLine();
+        return;
+    }
+    FInterpreter->RequestAbort();
+    Settle(FInterpreter->Status(), false);
 }
 
 void TRunControl::Pause() {
     if (!RunActionsFor(FState).Pause) {
         return;
     }
-    FPauseWanted = true;
+    // Between slices at once; during a prompt once the number is in.
     FInterpreter->RequestPause();
-    EndTempoWait();
+    if (FState != TRunState::ReadingNumber) {
+        Settle(FInterpreter->Status(), false);
+    }
 }
 
 void TRunControl::ForgetHistory() {
@@ -413,100 +347,35 @@ void TRunControl::StepBack() {
     FViews.Console->RemoveLinesSince(record.OutputMark);
     Enter(TRunState::PausedAfterStepBack);
     ShowPaused();
+    emit paused(FViews.Marks->ExecutingLine(), TPauseReason::StepBack);
     FlushView();
+}
+
+void TRunControl::Close() {
+    const bool reading = FState == TRunState::ReadingNumber || FState == TRunState::Stepping;
+    Enter(TRunState::Closing);
+    FDrive.stop();
+    if (reading) {
+        FViews.Console->EndNumberInput();
+    }
+    FInterpreter->RequestAbort();
 }
 
 void TRunControl::BeginExecuting() {
     FViews.Values->BeginChanges();
     FViews.ShowConsole();
     FViews.Console->setFocus();
-    FPumpClock.start();
     FViewClock.start();
-    FTempoClock.start();
-    FTempoDeadlineNs = 0;
-    FTempoShown = FInterpreter->GetExecutedCount();
-}
-
-void TRunControl::EndExecuting() {
-    if (FState == TRunState::Closing) {
-        emit stoppedForClose();
-    }
-}
-
-void TRunControl::StopForClose() {
-    const bool executing = Executing(FState);
-    Enter(TRunState::Closing);
-    if (executing) {
-        FInterpreter->RequestAbortAfterLine();
-        EndTempoWait();
-        FViews.Console->CancelInput();
-    }
-}
-
-void TRunControl::ReadNumber(std::int32_t& value) {
-    FlushView();
-    if (FReplayInputs) {
-        // Shown as if typed, so the console reads as it would by hand.
-        const std::string typed = FReplayInputs->empty() ? std::string() : FReplayInputs->front();
-        if (!FReplayInputs->empty()) {
-            FReplayInputs->pop_front();
-        }
-        FReplayTaken.emplace_back(FViews.Console->Written(), typed);
-        FViews.Console->Lines().Add(kNumberPrompt + typed);
-        value = ParseNumber(typed).value_or(0);
-        return;
-    }
-    FViews.Console->Lines().Add(kNumberPrompt);
-    if (FState == TRunState::Closing) {
-        // The window is closing: no one is there to answer.
-        FViews.Console->FlushLines();
-        value = 0;
-        return;
-    }
-    FViews.Console->setFocus();
-    FViews.Marks->MarkExecuting(FInterpreter->GetCurrentLine());
-    const TRunState asking = FState;
-    if (asking != TRunState::Stepping) {
-        Enter(TRunState::ReadingNumber);
-    }
-    value = FViews.Console->ReadNumber();
-    if (FState == TRunState::ReadingNumber) {
-        Enter(RunningState());
-        FViews.Marks->ClearExecuting();
-    }
-    FPumpClock.restart();
 }
 
 void TRunControl::ProgramEnd() {
-    Enter(TRunState::Ended);
     EndReplay();
     TLineSink& console = FViews.Console->Lines();
     console.Add("--- Programmende ---");
     console.Add("");
     console.Add("");
     ShowEnd();
-}
-
-void TRunControl::Pump() {
-    if (FState == TRunState::RunningAtTempo || (FTempo > 0 && FState == TRunState::Replaying)) {
-        ShowTempoStep();
-        return;
-    }
-    if (++FLinesSincePump < kLinesPerClockCheck) {
-        return;
-    }
-    FLinesSincePump = 0;
-    const qint64 intervalNs =
-        AssistiveToolActive() ? kAssistedPumpIntervalNs : kPumpIntervalMs * 1'000'000;
-    if (FPumpClock.nsecsElapsed() < intervalNs) {
-        return;
-    }
-    if (FViewClock.hasExpired(kViewIntervalMs)) {
-        FlushView();
-        FViewClock.start();
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    FPumpClock.start();
+    Enter(TRunState::Ended);
 }
 
 void TRunControl::FlushView() {

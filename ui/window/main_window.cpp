@@ -274,8 +274,6 @@ void TMainWindow::ConnectActions() {
     ConnectRunViews();
     connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);
     ShowRunState(FRunControl->State());
-    connect(FRunControl, &TRunControl::stoppedForClose, this,
-            [this] { QTimer::singleShot(0, this, &QWidget::close); });
     connect(FDocument, &TDocument::fileNameChanged, this,
             [this](const QString& name) { setWindowTitle(QStringLiteral("Quarnel32 - ") + name); });
     connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
@@ -390,24 +388,13 @@ void TMainWindow::JumpToErrorLine() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    // Unsaved work is not thrown away without a question. It comes first, so
-    // that Cancel leaves a run, a pending prompt and a paused step sequence
-    // exactly as they were; once answered, it is not asked again when the
-    // close comes back after the run has stopped.
-    if (!FCloseConfirmed) {
-        if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
-            event->ignore();
-            return;
-        }
-        FCloseConfirmed = true;
-    }
-    if (Executing(FRunControl->State())) {
-        // The command handler still runs below us: stop the program, end a
-        // pending prompt, and close once the handler has returned.
-        FRunControl->StopForClose();
+    // Unsaved work is not thrown away without a question. Cancel leaves a
+    // run, a pending prompt and a paused step sequence exactly as they were.
+    if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
         event->ignore();
         return;
     }
+    FRunControl->Close();
     SaveSettings();
     QMainWindow::closeEvent(event);
 }

@@ -154,7 +154,6 @@ private:
     TRunMarks* FRunMarks = nullptr;
     // What the status bar says of the set the window started with.
     QString FOwnSyntaxNote;
-    bool FCloseConfirmed = false; // the save question was answered Yes or No
 };
 
 } // namespace quarnel

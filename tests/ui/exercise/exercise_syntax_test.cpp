@@ -41,7 +41,7 @@ protected:
     }
     // The syntax test of the editor's text passes.
     bool SyntaxTestPasses() {
-        Action("CheckSyntax")->trigger();
+        Do("CheckSyntax");
         return Errors().value(0) == QStringLiteral("--- keine Syntax-Fehler gefunden ---");
     }
     QString Summary() { return Window->TestPage()->Summary()->text(); }
@@ -60,10 +60,10 @@ TEST_F(ExerciseSyntax, TheExercisesSetHoldsWhileItsProgramIsOpen) {
     EXPECT_EQ(Note(),
               QStringLiteral("Befehlssatz aus ") + QString::fromStdString(Dir.File("hole.ini")));
     EXPECT_TRUE(SyntaxTestPasses()) << Errors().join('\n').toStdString();
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("fertig")))
         << Window->Console()->toPlainText().toStdString();
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
         << Summary().toStdString();
 
@@ -94,7 +94,7 @@ TEST_F(ExerciseSyntax, TestenPutsTheSetOfAChosenTestFileInEffect) {
     TTestControl::ChooseTestFile = [tests](QWidget*) { return std::optional<QString>(tests); };
     OpenProgram("abgabe.txt", kHoleProgram);
     EXPECT_EQ(Window->Syntax().Load, "nimm");
-    Action("Test")->trigger();
+    Do("Test");
     TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
     EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
         << Summary().toStdString();
@@ -123,7 +123,7 @@ TEST_F(ExerciseSyntax, AnUnusableSetIsToldAndTheWindowsOwnStays) {
         Dir.Write("sieben.test", kExercise);
         OpenProgram("sieben.txt", kHoleProgram);
         EXPECT_EQ(Window->Syntax().Load, "nimm") << c.what;
-        Action("Test")->trigger();
+        Do("Test");
         EXPECT_EQ(Window->Syntax().Load, "nimm") << c.what;
         EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << c.what;
         EXPECT_EQ(Window->Syntax().StackSize, kDefaultStackSize) << c.what;
@@ -151,7 +151,7 @@ TEST_F(ExerciseSyntax, WithoutASyntaxLineNothingChangesButTheTaskShows) {
     EXPECT_EQ(Note().toStdString(), OwnNote.toStdString());
 
     OpenProgram("ohne.txt", "data 7\nstor 0\nnimm 0\nend.\n");
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("ohne.test: 1 von 1 Fällen bestanden")))
         << Summary().toStdString();
     EXPECT_TRUE(Window->TestPage()->Task()->isHidden());
@@ -165,12 +165,12 @@ TEST_F(ExerciseSyntax, AStepSequenceKeepsItsSetUntilItEnds) {
     Dir.Write("hole.ini", kExerciseSet);
     Dir.Write("sieben.test", kExercise);
     OpenProgram("sieben.txt", kHoleProgram);
-    Action("Step")->trigger();
+    Do("Step");
     ASSERT_TRUE(InProgress(Window->RunControl().State()));
-    Action("New")->trigger();
+    Do("New");
     EXPECT_EQ(Window->Syntax().Load, "hole");
-    Action("Abort")->trigger();
-    Action("Step")->trigger(); // ends the sequence without a command
+    Do("Abort");
+    Do("Step"); // ends the sequence without a command
     EXPECT_FALSE(InProgress(Window->RunControl().State()));
     EXPECT_EQ(Window->Syntax().Load, "nimm");
     EXPECT_EQ(Note().toStdString(), OwnNote.toStdString());

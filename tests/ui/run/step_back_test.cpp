@@ -133,22 +133,22 @@ protected:
             Answers.clear();
             for (int i = 0; i < n; ++i) {
                 ASSERT_TRUE(Action("Step")->isEnabled()) << move << ", step " << i;
-                Action("Step")->trigger();
+                Do("Step");
             }
         } else if (word == "back") {
             for (int i = 0; i < n; ++i) {
                 ASSERT_TRUE(Action("StepBack")->isEnabled()) << move << ", back " << i;
-                Action("StepBack")->trigger();
+                Do("StepBack");
             }
         } else if (word == "break") {
             Window->Editor()->setCursorPosition(n, 0);
-            Action("ToggleBreakpoint")->trigger();
+            Do("ToggleBreakpoint");
         } else if (word == "run") {
-            Action("Run")->trigger();
+            Do("Run");
         } else {
             FAIL() << "unknown move " << move;
         }
-        QApplication::processEvents();
+        Settle();
     }
 
     QStringList Answers;
@@ -175,8 +175,8 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
     TypeWhenAsked(scenario.FreshInputs, &fresh);
     for (int i = 0; i < scenario.FreshSteps; ++i) {
         fresh.Actions()["Step"]->trigger();
+        Settle(&fresh);
     }
-    QApplication::processEvents();
     EXPECT_EQ(stepped, Read(fresh));
     // The mark stands on the command that runs next, as in the fresh window
     // (which shows none before its first step).
@@ -192,23 +192,23 @@ TEST_F(Workbench, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     EXPECT_FALSE(Action("StepBack")->isEnabled()); // nothing behind yet
-    Action("Step")->trigger();
-    Action("Step")->trigger();
+    Do("Step");
+    Do("Step");
     EXPECT_TRUE(Action("StepBack")->isEnabled());
-    Action("StepBack")->trigger();
+    Do("StepBack");
     EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 1"));
     EXPECT_TRUE(Window->ValueModel()->Changed(TValueModel::kAccumulatorRow)); // 2 back to 1
-    Action("StepBack")->trigger();
+    Do("StepBack");
     EXPECT_FALSE(Action("StepBack")->isEnabled()); // the history is used up
     EXPECT_EQ(Window->RunMarks().ExecutingLine(), 0);
     EXPECT_EQ(Window->Console()->AllText(), QString());
     // A new sequence starts a new history.
-    Action("Step")->trigger(); // data 1
-    Action("Step")->trigger(); // data 2
-    Action("Step")->trigger(); // end.: the sequence ends
+    Do("Step"); // data 1
+    Do("Step"); // data 2
+    Do("Step"); // end.: the sequence ends
     EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
     EXPECT_TRUE(Action("StepBack")->isEnabled()); // back into the ended sequence
-    Action("StepBack")->trigger();
+    Do("StepBack");
     EXPECT_EQ(Window->RunControl().State(), TRunState::PausedAfterStepBack);
     EXPECT_EQ(Window->Console()->AllText(), QStringLiteral("0: data 1\t<AC> = 1"));
 }
@@ -220,7 +220,7 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     auto* box = Window->findChild<QComboBox*>(QStringLiteral("TempoBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), QStringLiteral("maximal"));
-    Action("Tempo10")->trigger();
+    Do("Tempo10");
     EXPECT_EQ(box->currentText(), QStringLiteral("10/s"));
     EXPECT_EQ(Window->RunControl().Tempo(), 10);
 
@@ -233,11 +233,11 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
             marks.push_back(line);
         }
         if (marks.size() >= 5 && Action("Pause")->isEnabled()) {
-            Action("Pause")->trigger();
+            Do("Pause");
         }
     });
     watch.start(10);
-    Action("Run")->trigger(); // returns when paused
+    Do("Run"); // returns when paused
     watch.stop();
     EXPECT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
     // The mark went from line to line, one command at a time.
@@ -253,15 +253,15 @@ TEST_F(Workbench, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     emit box->activated(box->currentIndex());
     EXPECT_TRUE(Action("TempoMax")->isChecked());
     EXPECT_EQ(Window->RunControl().Tempo(), 0);
-    Action("Abort")->trigger();
-    Action("Step")->trigger();
+    Do("Abort");
+    Do("Step");
     EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
 }
 
 TEST_F(Workbench, NumberFormatAndTempoAreRememberedAcrossStarts) {
     Open();
-    Action("HexNumbers")->trigger();
-    Action("Tempo5")->trigger();
+    Do("HexNumbers");
+    Do("Tempo5");
     Window.reset();
     Open();
     EXPECT_TRUE(Action("HexNumbers")->isChecked());

@@ -165,7 +165,7 @@ protected:
         TCodeEditor* editor = Window->Editor();
         if (word == "break") {
             editor->setCursorPosition(n, 0);
-            Action("ToggleBreakpoint")->trigger();
+            Do("ToggleBreakpoint");
         } else if (word == "click") {
             ClickMargin(n);
         } else if (word == "insert") {
@@ -204,7 +204,7 @@ protected:
             ASSERT_TRUE(Action(actions.at(word))->isEnabled()) << move;
             Action(actions.at(word))->trigger();
         }
-        QApplication::processEvents();
+        Settle();
     }
 
     // A key as the user presses it, to whatever has the focus.
@@ -338,7 +338,7 @@ TEST_F(Workbench, WithoutBreakpointsTheNewCommandsChangeNothing) {
     EXPECT_EQ(Window->ValueModel()->columnCount(), 2);
     EXPECT_EQ(Window->StatusPanel(3)->text(), QString());
     SetProgram(QStringLiteral("data 1\nprint x\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_EQ(ConsoleLines(),
               (QStringList{QStringLiteral("0: data 1\t<AC> = 1"), QStringLiteral("x"),
                            QStringLiteral("--- Programmende ---"), QString(), QString()}));
@@ -367,19 +367,19 @@ TEST_F(Workbench, NumberFormatsOfTheValueList) {
         SetProgram(QStringLiteral("data %1\nstor 0\ndata %2\nadd+ 0\nstor 3\nend.")
                        .arg(half)
                        .arg(c.Value - half));
-        Action("DecimalNumbers")->trigger();
-        Action("Run")->trigger();
+        Do("DecimalNumbers");
+        Do("Run");
         ASSERT_EQ(model->Value(TValueModel::kAccumulatorRow), QString::fromLatin1(c.Decimal));
         EXPECT_EQ(model->Value(cellRow), QString::fromLatin1(c.Decimal));
         const QString zeroFlag = model->Value(TValueModel::kZeroFlagRow);
 
-        Action("HexNumbers")->trigger();
+        Do("HexNumbers");
         EXPECT_EQ(model->columnCount(), 2);
         EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow), QString::fromLatin1(c.Hex));
         EXPECT_EQ(model->Value(cellRow), QString::fromLatin1(c.Hex));
         EXPECT_EQ(model->Value(TValueModel::kZeroFlagRow), zeroFlag); // flags stay words
 
-        Action("BothNumbers")->trigger();
+        Do("BothNumbers");
         EXPECT_EQ(model->columnCount(), 3);
         EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
                   QStringLiteral("Hex"));
@@ -389,12 +389,12 @@ TEST_F(Workbench, NumberFormatsOfTheValueList) {
         EXPECT_EQ(model->Value(TValueModel::kZeroFlagRow, 2), QString());
         // A run in this format writes its new values in it.
         SetProgram(QStringLiteral("lade 3\nend."));
-        Action("Run")->trigger();
+        Do("Run");
         EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow, 1), QString::fromLatin1(c.Decimal));
         EXPECT_TRUE(Action("BothNumbers")->isChecked());
         EXPECT_FALSE(Action("DecimalNumbers")->isChecked());
     }
-    Action("DecimalNumbers")->trigger();
+    Do("DecimalNumbers");
     EXPECT_EQ(model->columnCount(), 2);
 }
 
@@ -404,9 +404,9 @@ TEST_F(Workbench, MarksPaintInLightAndDarkPalettes) {
     SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
     TCodeEditor* editor = Window->Editor();
     editor->setCursorPosition(2, 0);
-    Action("ToggleBreakpoint")->trigger();
+    Do("ToggleBreakpoint");
     editor->setCursorPosition(3, 0); // the caret line's colour would cover the mark
-    Action("Step")->trigger();
+    Do("Step");
     ASSERT_EQ(Window->RunMarks().ExecutingLine(), 1);
     Window->Pages()->setCurrentIndex(0);
 
@@ -448,7 +448,7 @@ TEST_F(Workbench, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
     TCodeEditor* editor = Window->Editor();
     editor->setSelection(0, 0, 0, 4);
     ASSERT_TRUE(Window->RunMarks().ToggleBreakpoint(200));
-    Action("Run")->trigger();
+    Do("Run");
     ASSERT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
     Window->Pages()->setCurrentIndex(0);
     QApplication::processEvents();
@@ -482,13 +482,14 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
         auto watchdog = [this](int ms) {
             QTimer::singleShot(ms, Window.get(), [this] {
                 if (Executing(Window->RunControl().State())) {
-                    Action("Abort")->trigger();
+                    Do("Abort");
                 }
             });
         };
         QTimer::singleShot(150, Window.get(), toggleLine2);
         watchdog(5000);
-        QTest::keyClick(editor, Qt::Key_F9); // returns once the run pauses or ends
+        QTest::keyClick(editor, Qt::Key_F9);
+        Settle();
         EXPECT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
         EXPECT_EQ(Window->RunMarks().ExecutingLine(), 2);
         EXPECT_EQ(Window->RunMarks().Breakpoints(), std::vector<int>{2});
@@ -508,6 +509,7 @@ TEST_F(Workbench, BreakpointsSetOrRemovedDuringARunActAtOnce) {
             QTimer::singleShot(900, Window.get(), [this] { Action("Pause")->trigger(); });
             watchdog(5000);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            Settle();
             EXPECT_TRUE(Window->RunMarks().Breakpoints().empty());
             EXPECT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
             EXPECT_GT(steps() - before, 4) << "it ran on past line 2";
@@ -528,6 +530,7 @@ TEST_F(Workbench, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
     QTest::keyClick(editor, Qt::Key_F5);
     editor->setCursorPosition(2, 0);
     QTest::keyClick(editor, Qt::Key_F4);
+    Settle();
     ASSERT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
     ASSERT_EQ(Window->RunMarks().ExecutingLine(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
@@ -587,7 +590,7 @@ TEST_F(Workbench, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
     const int width = editor->marginWidth(TRunMarks::kSymbolMargin);
     const Seen normal = margin(2);
     for (int i = 0; i < 10; ++i) {
-        Action("ZoomIn")->trigger(); // to 200 %
+        Do("ZoomIn"); // to 200 %
     }
     EXPECT_GE(editor->marginWidth(TRunMarks::kSymbolMargin), width * 18 / 10);
     const Seen zoomed = margin(2);

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -63,6 +64,28 @@ struct ErrorRecorder {
     QStringList Errors;
 };
 
+// Lets the event loop drive the window's run until it pauses, ends or the
+// window closes; a prompt that no queued answer will meet ends the wait too.
+// A run that goes on for 20 s is a fault of its own.
+inline void WaitWhileExecuting(TMainWindow& window, const int* queuedAnswers = nullptr) {
+    QTimer wake; // the loop looks again even when nothing else happens
+    wake.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    auto prompting = [&] {
+        return window.Console()->InputMode == 2 && !window.Console()->InputDone &&
+               (!queuedAnswers || *queuedAnswers == 0);
+    };
+    while (Executing(window.RunControl().State()) && !prompting()) {
+        if (clock.hasExpired(20000)) {
+            ADD_FAILURE() << "the run neither paused nor ended";
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    QApplication::processEvents();
+}
+
 class Workbench : public testing::Test {
 protected:
     void Open(const std::string& syntaxText = "") {
@@ -76,6 +99,15 @@ protected:
     }
     void SetProgram(const QString& text) { Window->Editor()->setText(text); }
     QAction* Action(const char* name) { return Window->Actions()[name]; }
+    // Triggers a command and lets the run it starts go on until it pauses,
+    // ends or waits at a prompt no queued answer meets.
+    void Do(const char* name) {
+        Action(name)->trigger();
+        Settle();
+    }
+    void Settle(TMainWindow* window = nullptr) {
+        WaitWhileExecuting(window ? *window : *Window, &QueuedAnswers);
+    }
     // Run, Test, Step, Abort as "1"/"0".
     std::string States() {
         std::string s;
@@ -107,12 +139,14 @@ protected:
         window = window ? window : Window.get();
         auto* timer = new QTimer(window);
         auto pending = std::make_shared<QStringList>(answers);
-        QObject::connect(timer, &QTimer::timeout, window, [window, timer, pending] {
+        QueuedAnswers += answers.size();
+        QObject::connect(timer, &QTimer::timeout, window, [this, window, timer, pending] {
             if (pending->isEmpty()) {
                 timer->stop();
                 return;
             }
             if (window->Console()->InputMode == 2 && !window->Console()->InputDone) {
+                --QueuedAnswers;
                 QTest::keyClicks(window->Console(), pending->takeFirst());
                 QTest::keyClick(window->Console(), Qt::Key_Return);
             }
@@ -120,6 +154,8 @@ protected:
         timer->start(5);
     }
 
+    // Answers TypeWhenAsked still has to type.
+    int QueuedAnswers = 0;
     ErrorRecorder Recorder;
     TempDir Dir;
     std::unique_ptr<TMainWindow> Window;
