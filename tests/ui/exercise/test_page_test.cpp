@@ -102,6 +102,18 @@ TEST_F(TestPage, ShiftF9GradesTheOpenProgramAgainstTheTestFileBesideIt) {
     EXPECT_EQ(Window->Console()->toPlainText(), QString());
 }
 
+// Wherever the first failure stands, it is the row chosen.
+TEST_F(TestPage, TheFirstFailedCaseIsChosenAlsoBelowAPassedOne) {
+    Open();
+    Dir.Write("summe.test", "[Fall: null]\nEingabe: 0 0\nAusgabe: Die Summe ist:\nAusgabe: 0\n"
+                            "[Fall: eins]\nEingabe: 1 1\nAusgabe: Die Summe ist:\nAusgabe: 2\n");
+    OpenProgram("summe.txt", kWrongSum);
+    Do("Test");
+    ASSERT_EQ(Cases()->rowCount(), 2);
+    EXPECT_EQ(Cases()->currentRow(), 1);
+    EXPECT_EQ(Comparison(1), (QStringList{QStringLiteral("Die Summe ist:"), QStringLiteral("0")}));
+}
+
 TEST_F(TestPage, DoubleClickReplaysAFailedCaseOnAFreshMachineWithItsNumbersTyped) {
     Open();
     SetProgram(QStringLiteral("data 7\nstor 5\nend."));

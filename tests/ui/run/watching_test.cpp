@@ -7,6 +7,8 @@
 //   state=paused mark=7 AC=2 c0=3 steps=6 changed=AC,IP,c0 breaks=4,7
 // mark is the editor line of the executing mark (-1: none), cN cell N,
 // changed the highlighted rows, refused the line a breakpoint was refused on.
+// After every move, and before the first, every run command must be enabled
+// exactly as kAllowed says for the state the window is in.
 
 #include "../window/workbench_fixture.h"
 
@@ -50,11 +52,11 @@ const Scenario kScenarios[] = {
       // Since the last pause only the accumulator and cell 0 changed.
       {"continue", "state=paused mark=7 AC=1 c0=2 steps=11 changed=AC,c0"},
       {"continue", "state=paused mark=7 AC=0 c0=1 ZF=True"},
-      {"continue", "state=idle mark=-1 c0=0 steps=18 changed="},
+      {"continue", "state=ended mark=-1 c0=0 steps=18 changed="},
       {"run", "state=paused mark=7 AC=2 c0=3"}, // a new run stops again
       {"abort", "state=paused"},
       // An abort marks the line that would have run next.
-      {"step", "state=idle mark=7 AC=2 c0=3"}}},
+      {"step", "state=ended mark=7 AC=2 c0=3"}}},
     {"BreakpointsOnlyOnLinesWithACommand",
      "data 1\n\n   ; note\n:here\nend.",
      {{"break 1", "breaks= refused=1"},
@@ -68,7 +70,7 @@ const Scenario kScenarios[] = {
      {{"break 2", "breaks=2"},
       {"insert 0 data 9\n\n", "breaks=4"},
       {"run", "state=paused mark=4 AC=2"},
-      {"continue", "state=idle AC=3"}}},
+      {"continue", "state=ended AC=3"}}},
     {"RunToCursorPastAReadPrompt",
      "read 0\nlade 0\nadd+ 0\nstor 1\nend.",
      {{"type 21", ""},
@@ -76,7 +78,7 @@ const Scenario kScenarios[] = {
       {"tocursor", "state=paused mark=3 AC=42 c0=21 c1=0"},
       {"cursor 4", ""},
       {"tocursor", "state=paused mark=4 c1=42 changed=IP,c1"},
-      {"continue", "state=idle mark=-1"}}},
+      {"continue", "state=ended mark=-1"}}},
     {"PauseAnEndlessLoopThenStepThenGoOn",
      ":loop\nadd+ 0\ngoto :loop\nend.",
      {{"pause-soon", ""},
@@ -85,26 +87,26 @@ const Scenario kScenarios[] = {
       {"pause-soon", ""},
       {"continue", "state=paused marked=1"},
       {"abort", "state=paused"},
-      {"continue", "state=idle marked=1"}}},
+      {"continue", "state=ended marked=1"}}},
     {"AbortWhilePausedAtABreakpoint",
      "data 1\ndata 2\ndata 3\nend.",
      {{"break 1", ""},
       {"run", "state=paused mark=1 AC=1"},
       {"abort", "state=paused mark=1"},
-      {"continue", "state=idle AC=1 mark=1"}}}, // no command ran
+      {"continue", "state=ended AC=1 mark=1"}}}, // no command ran
     {"FailureMarksItsLine",
      "data 5\n\ndiv/ 3\ndata 1\nend.",
-     {{"run", "state=idle mark=2 AC=5"},
+     {{"run", "state=ended mark=2 AC=5"},
       // A new sequence: the mark moves to the next command, past the blank.
       {"step", "state=paused mark=2 changed=IP"},
-      {"step", "state=idle mark=2"}}},
+      {"step", "state=ended mark=2"}}},
     {"EditsDuringAPausedSequence",
      "data 1\ndata 2\ndata 3\nend.",
      {{"step", "state=paused mark=1 steps=1"},
       {"insert 0 data 9\n", "mark=2"},
       {"step", "state=paused mark=3 AC=2 steps=2"}, // the old copy's line 1
       {"step", "state=paused mark=4 AC=3"},
-      {"step", "state=idle mark=-1"},
+      {"step", "state=ended mark=-1"},
       {"step", "state=paused mark=1 AC=9"}}}, // a new sequence on the new text
     {"NewClearsBreakpoints", "data 1\ndata 2\nend.", {{"break 1", "breaks=1"}, {"new", "breaks="}}},
     // From here on the moves are keys as the user presses them.
@@ -113,7 +115,7 @@ const Scenario kScenarios[] = {
      {{"cursor 2", ""},
       {"press F5", "breaks=2"},
       {"press F8", "state=paused mark=2 AC=1 IP=1"},
-      {"press F6", "state=idle AC=3 mark=-1"},
+      {"press F6", "state=ended AC=3 mark=-1"},
       {"press F8", "state=paused mark=2 AC=1"},
       {"cursor 3", ""},
       {"press F4", "state=paused mark=3 AC=2"}}},
@@ -135,24 +137,78 @@ const Scenario kScenarios[] = {
       {"press F6", "state=paused mark=4 AC=3 steps=3"},
       {"typeat 0 \n", "breaks=2,5 mark=5"},
       {"press F8", "state=paused mark=6 AC=4"},
-      {"press F6", "state=idle AC=5"}}},
+      {"press F6", "state=ended AC=5"}}},
     {"ABreakpointGoesWithItsDeletedLine",
      "data 1\ndata 2\ndata 3\ndata 4\nend.",
      {{"break 1", ""},
       {"break 3", "breaks=1,3"},
       {"delete-line 3", "breaks=1"}, // not on end., which moved up
       {"delete-line 0", "breaks=0"}, // data 2 moved up with its circle
-      {"press F9", "state=paused mark=0 AC=0"},
+      {"press F9", "state=paused-at-start mark=0 AC=0"},
       // The running copy keeps its lines: data 3 still runs.
       {"delete-line 1", "breaks=0 mark=0"},
-      {"press F6", "state=idle AC=3"}}},
+      {"press F6", "state=ended AC=3"}}},
+    {"EveryRowOfARunWithPrompts",
+     "read 0\nread 1\n:l\ngoto :l\nend.",
+     {{"run", "state=reading mark=0"},
+      {"answer 5", "state=reading mark=1 c0=5"},
+      // Anhalten during a prompt waits for the number.
+      {"pause", "state=reading"},
+      {"answer 6", "state=paused c1=6"},
+      {"start-continue", "state=running"},
+      {"pause", "state=paused"},
+      {"abort", "state=paused"},
+      {"continue", "state=ended"}}},
+    {"EveryRowOfASteppedRead",
+     "read 0\ndata 1\nend.",
+     {{"step", "state=stepping mark=0"}, // no Anhalten while a Step executes
+      {"answer 7", "state=paused mark=1 c0=7"},
+      {"back", "state=paused-at-start mark=0"},
+      {"insert 0 kaputt\n", ""},
+      {"step", "state=refused"},
+      {"delete-line 0", ""},
+      {"step", "state=stepping"},
+      {"answer 8", "state=paused c0=8"},
+      {"step", "state=paused AC=1"},
+      {"step", "state=ended"}}},
+    {"EveryRowOfAnEndlessRun",
+     ":l\nadd+ 0\ngoto :l\nend.",
+     {{"start", "state=running"},
+      {"pause", "state=paused"},
+      {"abort", "state=paused"},
+      {"step", "state=ended"},
+      {"new", "state=idle"}}},
+    // The running copy keeps its lines; a breakpoint set on an edited text
+    // stops before the command it is set on.
+    {"ABreakpointSetAfterAnEditDuringAPause",
+     "data 1\ndata 2\ndata 3\ndata 4\nend.",
+     {{"step", "state=paused mark=1"},
+      {"typeat 1 \n", "mark=2"},
+      {"break 3", "breaks=3"},
+      {"continue", "state=paused mark=3 AC=2"},
+      {"continue", "state=ended AC=4"}}},
     {"NewEndsTheWayBack",
      "data 1\ndata 2\nend.",
-     {{"press F9", "state=idle AC=2 back=1"},
-      {"press Ctrl+N", "back=0 mark=-1"},
+     {{"press F9", "state=ended AC=2 back=1"},
+      {"press Ctrl+N", "state=idle mark=-1"},
       {"typeat 0 data 7\nend.", ""},
       {"press Shift+F8", "state=idle AC=2 mark=-1"},
       {"press F8", "state=paused AC=7 mark=1"}}},
+};
+
+// The run commands, and which of them the user may give in each state.
+const char* const kRunCommands[] = {"Run",      "CheckSyntax", "Step",  "Test",    "Abort",
+                                    "Continue", "RunToCursor", "Pause", "StepBack"};
+const std::map<std::string, std::string> kAllowed = {
+    {"idle", "Run CheckSyntax Step Test RunToCursor"},
+    {"ended", "Run CheckSyntax Step Test RunToCursor StepBack"},
+    {"running", "Abort Pause"},
+    {"reading", "Abort Pause"},
+    {"stepping", "Abort"},
+    {"paused", "Step Abort Continue RunToCursor StepBack"},
+    {"paused-at-start", "Step Abort Continue RunToCursor"},
+    {"refused", "Run CheckSyntax Step Test StepBack"},
+    {"closing", ""},
 };
 
 class Watching : public test::Workbench, public testing::WithParamInterface<Scenario> {
@@ -194,12 +250,20 @@ protected:
             editor->setFocus();
             editor->setSelection(n, 0, n + 1, 0);
             QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (word == "answer") {
+            QTest::keyClicks(Window->Console(), QString::fromStdString(arg));
+            QTest::keyClick(Window->Console(), Qt::Key_Return);
+        } else if (word == "start" || word == "start-continue") {
+            // Left running: the checks see it before it pauses or ends.
+            Action(word == "start" ? "Run" : "Continue")->trigger();
+            return;
         } else if (word == "pause-soon") {
             QTimer::singleShot(50, Window.get(), [this] { Action("Pause")->trigger(); });
         } else {
             static const std::map<std::string, const char*> actions = {
                 {"run", "Run"},     {"continue", "Continue"},    {"step", "Step"},
-                {"abort", "Abort"}, {"tocursor", "RunToCursor"}, {"new", "New"}};
+                {"abort", "Abort"}, {"tocursor", "RunToCursor"}, {"new", "New"},
+                {"pause", "Pause"}, {"back", "StepBack"}};
             ASSERT_TRUE(actions.count(word)) << move;
             ASSERT_TRUE(Action(actions.at(word))->isEnabled()) << move;
             Action(actions.at(word))->trigger();
@@ -226,14 +290,40 @@ protected:
 
     std::string Actual(const std::string& key) {
         if (key == "state") {
-            const TRunState state = Window->RunControl().State();
-            if (IsPaused(state)) {
-                return "paused";
-            }
-            if (!InProgress(state)) {
+            switch (Window->RunControl().State()) {
+            case TRunState::Idle:
                 return "idle";
+            case TRunState::Ended:
+                return "ended";
+            case TRunState::Running:
+            case TRunState::RunningAtTempo:
+            case TRunState::Replaying:
+                return "running";
+            case TRunState::ReadingNumber:
+                return "reading";
+            case TRunState::Stepping:
+                return "stepping";
+            case TRunState::PausedAfterStep:
+            case TRunState::PausedAtBreakpoint:
+            case TRunState::PausedByRequest:
+            case TRunState::PausedAfterStepBack:
+                return "paused";
+            case TRunState::PausedAtStart:
+                return "paused-at-start";
+            case TRunState::StepRefused:
+                return "refused";
+            case TRunState::Closing:
+                return "closing";
             }
-            return state == TRunState::StepRefused ? "refused" : "executing";
+        }
+        if (key == "allowed") {
+            std::string list;
+            for (const char* name : kRunCommands) {
+                if (Action(name)->isEnabled()) {
+                    list += (list.empty() ? "" : " ") + std::string(name);
+                }
+            }
+            return list;
         }
         if (key == "mark") {
             return std::to_string(Window->RunMarks().ExecutingLine());
@@ -304,6 +394,9 @@ protected:
     }
 
     void Check(const std::string& move, const std::string& expect) {
+        const std::string state = Actual("state");
+        EXPECT_EQ(Actual("allowed"), kAllowed.count(state) ? kAllowed.at(state) : "?")
+            << "after \"" << move << "\", in the state " << state;
         std::istringstream checks(expect);
         for (std::string check; checks >> check;) {
             const std::string key = check.substr(0, check.find('='));
@@ -317,6 +410,7 @@ TEST_P(Watching, MovesGiveTheExpectedMarksStatesAndValues) {
     const Scenario& scenario = GetParam();
     Open();
     SetProgram(QString::fromLatin1(scenario.Program));
+    Check("start", "state=idle");
     for (const Move& move : scenario.Moves) {
         Play(move.Do);
         Check(move.Do, move.Expect);
