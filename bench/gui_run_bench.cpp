@@ -49,8 +49,8 @@ long PeakKilobytes() {
 
 // Triggers a command and lets the event loop drive the run it starts until
 // it pauses or ends, as the user's window would.
-void Trigger(quarnel::TMainWindow& window, const char* name) {
-    window.Actions()[name]->trigger();
+void Trigger(quarnel::TMainWindow& window, quarnel::TActionId id) {
+    window.Actions()[id]->trigger();
     while (quarnel::Executing(window.RunControl().State())) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
@@ -71,8 +71,8 @@ void WindowRun(benchmark::State& state) {
     auto& window = Window();
     window.Editor()->setText(CountingLoop(lines / 6));
     for (auto _ : state) {
-        window.Actions()["ClearConsole"]->trigger();
-        Trigger(window, "Run");
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
     }
     state.counters["history MB"] = window.RunControl().History().MemoryBytes() / 1e6;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -89,8 +89,8 @@ void WindowRunUnrecorded(benchmark::State& state) {
     const auto recorder = window.Interpreter().BeforeCommand;
     window.Interpreter().BeforeCommand = nullptr;
     for (auto _ : state) {
-        window.Actions()["ClearConsole"]->trigger();
-        Trigger(window, "Run");
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
     }
     window.Interpreter().BeforeCommand = recorder;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -101,24 +101,24 @@ void WindowRunUnrecorded(benchmark::State& state) {
 void TempoRate(benchmark::State& state) {
     auto& window = Window();
     window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
-    window.Actions()["Tempo25"]->trigger();
+    window.Actions()[quarnel::TActionId::Tempo25]->trigger();
     for (auto _ : state) {
         QElapsedTimer clock;
         double seconds = 0;
         QTimer::singleShot(10000, &window, [&] {
             seconds = clock.nsecsElapsed() / 1e9;
-            window.Actions()["Pause"]->trigger();
+            window.Actions()[quarnel::TActionId::Pause]->trigger();
         });
-        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
         clock.start();
-        Trigger(window, "Run");
+        Trigger(window, quarnel::TActionId::Run);
         const auto executed = window.Interpreter().GetExecutedCount();
         state.SetIterationTime(seconds);
         state.counters["commands/s"] = executed / seconds;
-        window.Actions()["Abort"]->trigger();
-        Trigger(window, "Step");
+        window.Actions()[quarnel::TActionId::Abort]->trigger();
+        Trigger(window, quarnel::TActionId::Step);
     }
-    window.Actions()["TempoMax"]->trigger();
+    window.Actions()[quarnel::TActionId::TempoMax]->trigger();
 }
 
 // The same loop with ten lines between its jump back and its end that never
@@ -140,8 +140,8 @@ void WindowRunStops(benchmark::State& state) {
         window.RunMarks().ToggleBreakpoint(firstUnused + i);
     }
     for (auto _ : state) {
-        window.Actions()["ClearConsole"]->trigger();
-        Trigger(window, "Run");
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         if (window.Interpreter().GetExecutedCount() < static_cast<std::uint64_t>(lines / 2)) {
             const auto* errors = window.ErrorList();
             state.SkipWithError(
@@ -180,10 +180,10 @@ void AbortLatency(benchmark::State& state) {
         QElapsedTimer sinceAbort;
         QTimer::singleShot(300, &window, [&] {
             sinceAbort.start();
-            window.Actions()["Abort"]->trigger();
+            window.Actions()[quarnel::TActionId::Abort]->trigger();
         });
-        window.Actions()["ClearConsole"]->trigger();
-        Trigger(window, "Run");
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         const double ms = sinceAbort.nsecsElapsed() / 1e6;
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
@@ -201,17 +201,17 @@ void PauseLatency(benchmark::State& state) {
         QElapsedTimer sincePause;
         QTimer::singleShot(300, &window, [&] {
             sincePause.start();
-            window.Actions()["Pause"]->trigger();
+            window.Actions()[quarnel::TActionId::Pause]->trigger();
         });
-        window.Actions()["ClearConsole"]->trigger();
-        Trigger(window, "Run");
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         const double ms = sincePause.nsecsElapsed() / 1e6;
         if (window.RunControl().State() != quarnel::TRunState::PausedByRequest) {
             state.SkipWithError("the run did not pause");
             break;
         }
-        window.Actions()["Abort"]->trigger();
-        Trigger(window, "Step"); // ends the paused sequence
+        window.Actions()[quarnel::TActionId::Abort]->trigger();
+        Trigger(window, quarnel::TActionId::Step); // ends the paused sequence
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
@@ -235,7 +235,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     }
     program += QStringLiteral("end.");
     window->Editor()->setText(program);
-    Trigger(*window, "Step"); // the first step takes the copy
+    Trigger(*window, quarnel::TActionId::Step); // the first step takes the copy
     QApplication::processEvents();
     if (window->RunControl().State() != quarnel::TRunState::PausedAfterStep) {
         state.SkipWithError("the step was refused");
@@ -245,7 +245,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        Trigger(*window, "Step");
+        Trigger(*window, quarnel::TActionId::Step);
         QApplication::processEvents();
         window->repaint(); // everything on screen, at once
         const double ms = clock.nsecsElapsed() / 1e6;
@@ -259,7 +259,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window->Actions()["StepBack"]->trigger();
+        window->Actions()[quarnel::TActionId::StepBack]->trigger();
         QApplication::processEvents();
         window->repaint();
         const double ms = clock.nsecsElapsed() / 1e6;
@@ -268,8 +268,8 @@ void StepOnTheLargestStack(benchmark::State& state) {
     }
     state.counters["back mean ms"] = totalBackMs / steps;
     state.counters["back worst ms"] = worstBackMs;
-    window->Actions()["Abort"]->trigger();
-    Trigger(*window, "Step");
+    window->Actions()[quarnel::TActionId::Abort]->trigger();
+    Trigger(*window, quarnel::TActionId::Step);
 }
 
 // A chain of calls from another thread, each waiting for its answer, while an
@@ -294,12 +294,12 @@ void CallsDuringRun(benchmark::State& state) {
                 }
                 ms = clock.nsecsElapsed() / 1e6;
                 QMetaObject::invokeMethod(
-                    &window, [&window] { window.Actions()["Abort"]->trigger(); },
+                    &window, [&window] { window.Actions()[quarnel::TActionId::Abort]->trigger(); },
                     Qt::QueuedConnection);
             });
         });
-        window.Actions()["ClearConsole"]->trigger();
-        Trigger(window, "Run");
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         asker.join();
         state.SetIterationTime(ms / 1000.0);
         state.counters["ms per call"] = ms / kCalls;

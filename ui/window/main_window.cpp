@@ -255,21 +255,21 @@ void TMainWindow::ShowError(const std::exception& error) {
 }
 
 void TMainWindow::ConnectActions() {
-    Bind("CheckSyntax", FRunControl, &TRunControl::CheckSyntax);
-    Bind("Run", FRunControl, &TRunControl::Run);
-    Bind("Step", FRunControl, &TRunControl::Step);
-    Bind("Abort", FRunControl, &TRunControl::Abort);
-    Bind("Test", FTests, &TTestControl::Test);
-    Bind("ClearConsole", this, &TMainWindow::ClearConsole);
-    Bind("SwitchPage", this, &TMainWindow::SwitchPage);
-    Bind("About", this, &TMainWindow::ShowInfo);
-    Bind("New", FDocument, &TDocument::New);
-    Bind("Open", FDocument, &TDocument::Open);
-    Bind("Save", FDocument, &TDocument::Save);
-    Bind("SaveAs", FDocument, &TDocument::SaveAs);
-    Bind("Exit", static_cast<QWidget*>(this), &QWidget::close);
-    Bind("Find", FSearch, &TSearchController::ShowFind);
-    Bind("Replace", FSearch, &TSearchController::ShowReplace);
+    Bind(TActionId::CheckSyntax, FRunControl, &TRunControl::CheckSyntax);
+    Bind(TActionId::Run, FRunControl, &TRunControl::Run);
+    Bind(TActionId::Step, FRunControl, &TRunControl::Step);
+    Bind(TActionId::Abort, FRunControl, &TRunControl::Abort);
+    Bind(TActionId::Test, FTests, &TTestControl::Test);
+    Bind(TActionId::ClearConsole, this, &TMainWindow::ClearConsole);
+    Bind(TActionId::SwitchPage, this, &TMainWindow::SwitchPage);
+    Bind(TActionId::About, this, &TMainWindow::ShowInfo);
+    Bind(TActionId::New, FDocument, &TDocument::New);
+    Bind(TActionId::Open, FDocument, &TDocument::Open);
+    Bind(TActionId::Save, FDocument, &TDocument::Save);
+    Bind(TActionId::SaveAs, FDocument, &TDocument::SaveAs);
+    Bind(TActionId::Exit, static_cast<QWidget*>(this), &QWidget::close);
+    Bind(TActionId::Find, FSearch, &TSearchController::ShowFind);
+    Bind(TActionId::Replace, FSearch, &TSearchController::ShowReplace);
 
     ConnectRunViews();
     connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);
@@ -343,15 +343,15 @@ void TMainWindow::dropEvent(QDropEvent* event) {
 
 void TMainWindow::ShowRunState(TRunState state) {
     const TRunActions allowed = RunActionsFor(state);
-    (*FActions)["Run"]->setEnabled(allowed.Run);
-    (*FActions)["CheckSyntax"]->setEnabled(allowed.CheckSyntax);
-    (*FActions)["Step"]->setEnabled(allowed.Step);
-    (*FActions)["Abort"]->setEnabled(allowed.Abort);
-    (*FActions)["Test"]->setEnabled(allowed.Test);
-    (*FActions)["Continue"]->setEnabled(allowed.Continue);
-    (*FActions)["RunToCursor"]->setEnabled(allowed.RunToCursor);
-    (*FActions)["Pause"]->setEnabled(allowed.Pause);
-    (*FActions)["StepBack"]->setEnabled(allowed.StepBack);
+    (*FActions)[TActionId::Run]->setEnabled(allowed.Run);
+    (*FActions)[TActionId::CheckSyntax]->setEnabled(allowed.CheckSyntax);
+    (*FActions)[TActionId::Step]->setEnabled(allowed.Step);
+    (*FActions)[TActionId::Abort]->setEnabled(allowed.Abort);
+    (*FActions)[TActionId::Test]->setEnabled(allowed.Test);
+    (*FActions)[TActionId::Continue]->setEnabled(allowed.Continue);
+    (*FActions)[TActionId::RunToCursor]->setEnabled(allowed.RunToCursor);
+    (*FActions)[TActionId::Pause]->setEnabled(allowed.Pause);
+    (*FActions)[TActionId::StepBack]->setEnabled(allowed.StepBack);
 }
 
 void TMainWindow::ShowRefusal(const QString& reason) {

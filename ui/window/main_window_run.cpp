@@ -20,23 +20,23 @@ namespace quarnel {
 namespace {
 
 struct TFormatChoice {
-    const char* Action;
+    TActionId Action;
     TNumberFormat Format;
 };
 
-const TFormatChoice kFormats[] = {{"DecimalNumbers", TNumberFormat::Decimal},
-                                  {"HexNumbers", TNumberFormat::Hexadecimal},
-                                  {"BothNumbers", TNumberFormat::Both}};
+const TFormatChoice kFormats[] = {{TActionId::DecimalNumbers, TNumberFormat::Decimal},
+                                  {TActionId::HexNumbers, TNumberFormat::Hexadecimal},
+                                  {TActionId::BothNumbers, TNumberFormat::Both}};
 
 struct TTempo {
-    const char* Action;
+    TActionId Action;
     int CommandsPerSecond; // 0: as fast as the machine can
     const char* Shown;     // in the tool bar's box
 };
 
-const TTempo kTempos[] = {{"Tempo1", 1, "1/s"},   {"Tempo2", 2, "2/s"},
-                          {"Tempo5", 5, "5/s"},   {"Tempo10", 10, "10/s"},
-                          {"Tempo25", 25, "25/s"}, {"TempoMax", 0, "maximal"}};
+const TTempo kTempos[] = {{TActionId::Tempo1, 1, "1/s"},    {TActionId::Tempo2, 2, "2/s"},
+                          {TActionId::Tempo5, 5, "5/s"},    {TActionId::Tempo10, 10, "10/s"},
+                          {TActionId::Tempo25, 25, "25/s"}, {TActionId::TempoMax, 0, "maximal"}};
 
 const QString kFormatKey = QStringLiteral("Zahlenformat");
 const QString kTempoKey = QStringLiteral("Tempo");
@@ -44,16 +44,16 @@ const QString kTempoKey = QStringLiteral("Tempo");
 } // namespace
 
 void TMainWindow::ConnectRunViews() {
-    Bind("Continue", FRunControl, &TRunControl::Continue);
-    Bind("RunToCursor", FRunControl, &TRunControl::RunToCursor);
-    Bind("Pause", FRunControl, &TRunControl::Pause);
-    Bind("StepBack", FRunControl, &TRunControl::StepBack);
-    Bind("ToggleBreakpoint", FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
+    Bind(TActionId::Continue, FRunControl, &TRunControl::Continue);
+    Bind(TActionId::RunToCursor, FRunControl, &TRunControl::RunToCursor);
+    Bind(TActionId::Pause, FRunControl, &TRunControl::Pause);
+    Bind(TActionId::StepBack, FRunControl, &TRunControl::StepBack);
+    Bind(TActionId::ToggleBreakpoint, FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
 
     for (const TFormatChoice& choice : kFormats) {
         connect((*FActions)[choice.Action], &QAction::triggered, this, [this, choice] {
             FValueModel->SetNumberFormat(choice.Format);
-            TWorkbenchSettings().SetChoice(kFormatKey, QString::fromLatin1(choice.Action));
+            TWorkbenchSettings().SetChoice(kFormatKey, (*FActions)[choice.Action]->objectName());
         });
     }
 
@@ -83,17 +83,16 @@ void TMainWindow::AddTempoBox() {
         connect(action, &QAction::triggered, this, [this, box, index, tempo = tempo] {
             FRunControl->SetTempo(tempo.CommandsPerSecond);
             box->setCurrentIndex(index);
-            TWorkbenchSettings().SetChoice(kTempoKey, QString::fromLatin1(tempo.Action));
+            TWorkbenchSettings().SetChoice(kTempoKey, (*FActions)[tempo.Action]->objectName());
         });
         if (action->isChecked()) {
             box->setCurrentIndex(index);
         }
     }
-    connect(box, &QComboBox::activated, this, [this](int index) {
-        (*FActions)[kTempos[index].Action]->trigger();
-    });
+    connect(box, &QComboBox::activated, this,
+            [this](int index) { (*FActions)[kTempos[index].Action]->trigger(); });
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
-        bar->insertWidget((*FActions)["StepBack"], box);
+        bar->insertWidget((*FActions)[TActionId::StepBack], box);
     }
 }
 
@@ -103,13 +102,13 @@ void TMainWindow::RestoreRunChoices() {
     const TWorkbenchSettings settings;
     const QString format = settings.Choice(kFormatKey);
     for (const TFormatChoice& choice : kFormats) {
-        if (format == QLatin1String(choice.Action)) {
+        if (format == (*FActions)[choice.Action]->objectName()) {
             (*FActions)[choice.Action]->trigger();
         }
     }
     const QString tempo = settings.Choice(kTempoKey);
     for (const TTempo& choice : kTempos) {
-        if (tempo == QLatin1String(choice.Action)) {
+        if (tempo == (*FActions)[choice.Action]->objectName()) {
             (*FActions)[choice.Action]->trigger();
         }
     }

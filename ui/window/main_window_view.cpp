@@ -26,18 +26,19 @@ namespace quarnel {
 namespace {
 
 struct TChoiceAction {
-    const char* Action;
+    TActionId Action;
     TColourChoice Choice;
 };
-constexpr TChoiceAction kChoiceActions[] = {{"ColoursLight", TColourChoice::Light},
-                                            {"ColoursDark", TColourChoice::Dark},
-                                            {"ColoursSystem", TColourChoice::System}};
+constexpr TChoiceAction kChoiceActions[] = {{TActionId::ColoursLight, TColourChoice::Light},
+                                            {TActionId::ColoursDark, TColourChoice::Dark},
+                                            {TActionId::ColoursSystem, TColourChoice::System}};
 
 struct TLayoutChoice {
-    const char* Action;
+    TActionId Action;
     bool SideBySide;
 };
-constexpr TLayoutChoice kLayouts[] = {{"PagesLayout", false}, {"SideBySideLayout", true}};
+constexpr TLayoutChoice kLayouts[] = {{TActionId::PagesLayout, false},
+                                      {TActionId::SideBySideLayout, true}};
 
 const QString kLayoutKey = QStringLiteral("Aufteilung");
 const QString kSideBySideSplitter = QStringLiteral("CodeSplitter");
@@ -58,11 +59,11 @@ void TMainWindow::SetUpView() {
     connect(FValueModel, &QAbstractItemModel::columnsRemoved, this, &TMainWindow::FitValuePanel);
     FZoom->Follow(statusBar(), [this] { FStatus->Scale(FZoom->Factor()); });
 
-    Bind("ZoomIn", FZoom, &TZoom::ZoomIn);
-    Bind("ZoomOut", FZoom, &TZoom::ZoomOut);
-    Bind("ZoomReset", FZoom, &TZoom::Reset);
-    FPresentation = new TPresentation(this, *FZoom, (*FActions)["Presentation"]);
-    Bind("Presentation", FPresentation, &TPresentation::Toggle);
+    Bind(TActionId::ZoomIn, FZoom, &TZoom::ZoomIn);
+    Bind(TActionId::ZoomOut, FZoom, &TZoom::ZoomOut);
+    Bind(TActionId::ZoomReset, FZoom, &TZoom::Reset);
+    FPresentation = new TPresentation(this, *FZoom, (*FActions)[TActionId::Presentation]);
+    Bind(TActionId::Presentation, FPresentation, &TPresentation::Toggle);
 
     for (const TChoiceAction& entry : kChoiceActions) {
         QAction* action = (*FActions)[entry.Action];
@@ -76,7 +77,7 @@ void TMainWindow::SetUpView() {
         connect((*FActions)[entry.Action], &QAction::triggered, this, [this, entry] {
             FLayout->SetSideBySide(entry.SideBySide);
             FitValuePanel();
-            TWorkbenchSettings().SetChoice(kLayoutKey, QString::fromLatin1(entry.Action));
+            TWorkbenchSettings().SetChoice(kLayoutKey, (*FActions)[entry.Action]->objectName());
         });
     }
 }
@@ -105,7 +106,7 @@ void TMainWindow::RestoreSettings() {
     // Before the splitters: side by side, one more holds code and console.
     const QString layout = settings.Choice(kLayoutKey);
     for (const TLayoutChoice& entry : kLayouts) {
-        if (layout == QLatin1String(entry.Action)) {
+        if (layout == (*FActions)[entry.Action]->objectName()) {
             (*FActions)[entry.Action]->trigger();
         }
     }

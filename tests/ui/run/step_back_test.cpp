@@ -174,7 +174,7 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
     fresh.Editor()->setText(QString::fromLatin1(scenario.Program));
     TypeWhenAsked(scenario.FreshInputs, &fresh);
     for (int i = 0; i < scenario.FreshSteps; ++i) {
-        fresh.Actions()["Step"]->trigger();
+        fresh.Actions()[TActionId::Step]->trigger();
         Settle(&fresh);
     }
     EXPECT_EQ(stepped, Read(fresh));

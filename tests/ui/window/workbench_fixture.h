@@ -3,6 +3,7 @@
 // test's own; start-up messages are recorded and save questions answered No.
 
 #include "about/about_dialog.h"
+#include "action_named.h"
 #include "common/error_box.h"
 #include "console/console.h"
 #include "document/document.h"
@@ -98,7 +99,9 @@ protected:
         QApplication::processEvents();
     }
     void SetProgram(const QString& text) { Window->Editor()->setText(text); }
-    QAction* Action(const char* name) { return Window->Actions()[name]; }
+    // The action of that object name; the product itself names actions by
+    // TActionId.
+    QAction* Action(const char* name) { return ActionNamed(*Window, name); }
     // Triggers a command and lets the run it starts go on until it pauses,
     // ends or waits at a prompt no queued answer meets.
     void Do(const char* name) {
