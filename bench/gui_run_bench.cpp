@@ -171,20 +171,41 @@ void CliRun(benchmark::State& state) {
     std::filesystem::remove(program);
 }
 
+// The milliseconds from a request to the moment the stopped run's values
+// and console lines are written into the widgets, before they repaint.
+class TStopClock {
+public:
+    explicit TStopClock(quarnel::TMainWindow& window) {
+        QObject::connect(&window.RunControl(), &quarnel::TRunControl::executedCountChanged,
+                         &Context, [this, &window] {
+                             if (Clock.isValid() && Ms < 0 &&
+                                 !quarnel::Executing(window.RunControl().State())) {
+                                 Ms = Clock.nsecsElapsed() / 1e6;
+                             }
+                         });
+    }
+    void Start() { Clock.start(); }
+    double Ms = -1;
+
+private:
+    QObject Context;
+    QElapsedTimer Clock;
+};
+
 // From the Abort request to the end of the run, in an endless traced loop.
 void AbortLatency(benchmark::State& state) {
     auto& window = Window();
     window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
     double worstMs = 0;
     for (auto _ : state) {
-        QElapsedTimer sinceAbort;
+        TStopClock sinceAbort(window);
         QTimer::singleShot(300, &window, [&] {
-            sinceAbort.start();
+            sinceAbort.Start();
             window.Actions()[quarnel::TActionId::Abort]->trigger();
         });
         window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
         Trigger(window, quarnel::TActionId::Run);
-        const double ms = sinceAbort.nsecsElapsed() / 1e6;
+        const double ms = sinceAbort.Ms;
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
@@ -198,14 +219,14 @@ void PauseLatency(benchmark::State& state) {
     window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
     double worstMs = 0;
     for (auto _ : state) {
-        QElapsedTimer sincePause;
+        TStopClock sincePause(window);
         QTimer::singleShot(300, &window, [&] {
-            sincePause.start();
+            sincePause.Start();
             window.Actions()[quarnel::TActionId::Pause]->trigger();
         });
         window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
         Trigger(window, quarnel::TActionId::Run);
-        const double ms = sincePause.nsecsElapsed() / 1e6;
+        const double ms = sincePause.Ms;
         if (window.RunControl().State() != quarnel::TRunState::PausedByRequest) {
             state.SkipWithError("the run did not pause");
             break;

@@ -259,6 +259,11 @@ void TMainWindow::ConnectActions() {
     Bind(TActionId::Run, FRunControl, &TRunControl::Run);
     Bind(TActionId::Step, FRunControl, &TRunControl::Step);
     Bind(TActionId::Abort, FRunControl, &TRunControl::Abort);
+    Bind(TActionId::Continue, FRunControl, &TRunControl::Continue);
+    Bind(TActionId::RunToCursor, FRunControl, &TRunControl::RunToCursor);
+    Bind(TActionId::Pause, FRunControl, &TRunControl::Pause);
+    Bind(TActionId::StepBack, FRunControl, &TRunControl::StepBack);
+    Bind(TActionId::ToggleBreakpoint, FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
     Bind(TActionId::Test, FTests, &TTestControl::Test);
     Bind(TActionId::ClearConsole, this, &TMainWindow::ClearConsole);
     Bind(TActionId::SwitchPage, this, &TMainWindow::SwitchPage);

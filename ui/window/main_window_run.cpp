@@ -44,11 +44,6 @@ const QString kTempoKey = QStringLiteral("Tempo");
 } // namespace
 
 void TMainWindow::ConnectRunViews() {
-    Bind(TActionId::Continue, FRunControl, &TRunControl::Continue);
-    Bind(TActionId::RunToCursor, FRunControl, &TRunControl::RunToCursor);
-    Bind(TActionId::Pause, FRunControl, &TRunControl::Pause);
-    Bind(TActionId::StepBack, FRunControl, &TRunControl::StepBack);
-    Bind(TActionId::ToggleBreakpoint, FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
 
     for (const TFormatChoice& choice : kFormats) {
         connect((*FActions)[choice.Action], &QAction::triggered, this, [this, choice] {
