@@ -11,9 +11,9 @@
 #include "window/main_window.h"
 
 #include <QAction>
-#include <QListWidget>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -47,6 +47,15 @@ long PeakKilobytes() {
     return 0;
 }
 
+// Triggers a command and lets the event loop drive the run it starts until
+// it pauses or ends, as the user's window would.
+void Trigger(quarnel::TMainWindow& window, quarnel::TActionId id) {
+    window.Actions()[id]->trigger();
+    while (quarnel::Executing(window.RunControl().State())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
 quarnel::TMainWindow& Window() {
     static quarnel::TMainWindow* window = [] {
         quarnel::TErrorBox::Show = [](QWidget*, const QString&) {};
@@ -62,8 +71,8 @@ void WindowRun(benchmark::State& state) {
     auto& window = Window();
     window.Editor()->setText(CountingLoop(lines / 6));
     for (auto _ : state) {
-        window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
     }
     state.counters["history MB"] = window.RunControl().History().MemoryBytes() / 1e6;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -80,8 +89,8 @@ void WindowRunUnrecorded(benchmark::State& state) {
     const auto recorder = window.Interpreter().BeforeCommand;
     window.Interpreter().BeforeCommand = nullptr;
     for (auto _ : state) {
-        window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
     }
     window.Interpreter().BeforeCommand = recorder;
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -92,24 +101,24 @@ void WindowRunUnrecorded(benchmark::State& state) {
 void TempoRate(benchmark::State& state) {
     auto& window = Window();
     window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
-    window.Actions()["Tempo25"]->trigger();
+    window.Actions()[quarnel::TActionId::Tempo25]->trigger();
     for (auto _ : state) {
         QElapsedTimer clock;
         double seconds = 0;
         QTimer::singleShot(10000, &window, [&] {
             seconds = clock.nsecsElapsed() / 1e9;
-            window.Actions()["Pause"]->trigger();
+            window.Actions()[quarnel::TActionId::Pause]->trigger();
         });
-        window.Actions()["ClearConsole"]->trigger();
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
         clock.start();
-        window.Actions()["Run"]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         const auto executed = window.Interpreter().GetExecutedCount();
         state.SetIterationTime(seconds);
         state.counters["commands/s"] = executed / seconds;
-        window.Actions()["Abort"]->trigger();
-        window.Actions()["Step"]->trigger();
+        window.Actions()[quarnel::TActionId::Abort]->trigger();
+        Trigger(window, quarnel::TActionId::Step);
     }
-    window.Actions()["TempoMax"]->trigger();
+    window.Actions()[quarnel::TActionId::TempoMax]->trigger();
 }
 
 // The same loop with ten lines between its jump back and its end that never
@@ -131,8 +140,8 @@ void WindowRunStops(benchmark::State& state) {
         window.RunMarks().ToggleBreakpoint(firstUnused + i);
     }
     for (auto _ : state) {
-        window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         if (window.Interpreter().GetExecutedCount() < static_cast<std::uint64_t>(lines / 2)) {
             const auto* errors = window.ErrorList();
             state.SkipWithError(
@@ -162,20 +171,41 @@ void CliRun(benchmark::State& state) {
     std::filesystem::remove(program);
 }
 
+// The milliseconds from a request to the moment the stopped run's values
+// and console lines are written into the widgets, before they repaint.
+class TStopClock {
+public:
+    explicit TStopClock(quarnel::TMainWindow& window) {
+        QObject::connect(&window.RunControl(), &quarnel::TRunControl::executedCountChanged,
+                         &Context, [this, &window] {
+                             if (Clock.isValid() && Ms < 0 &&
+                                 !quarnel::Executing(window.RunControl().State())) {
+                                 Ms = Clock.nsecsElapsed() / 1e6;
+                             }
+                         });
+    }
+    void Start() { Clock.start(); }
+    double Ms = -1;
+
+private:
+    QObject Context;
+    QElapsedTimer Clock;
+};
+
 // From the Abort request to the end of the run, in an endless traced loop.
 void AbortLatency(benchmark::State& state) {
     auto& window = Window();
     window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
     double worstMs = 0;
     for (auto _ : state) {
-        QElapsedTimer sinceAbort;
+        TStopClock sinceAbort(window);
         QTimer::singleShot(300, &window, [&] {
-            sinceAbort.start();
-            window.Actions()["Abort"]->trigger();
+            sinceAbort.Start();
+            window.Actions()[quarnel::TActionId::Abort]->trigger();
         });
-        window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
-        const double ms = sinceAbort.nsecsElapsed() / 1e6;
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
+        const double ms = sinceAbort.Ms;
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
@@ -189,20 +219,20 @@ void PauseLatency(benchmark::State& state) {
     window.Editor()->setText(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend.\n"));
     double worstMs = 0;
     for (auto _ : state) {
-        QElapsedTimer sincePause;
+        TStopClock sincePause(window);
         QTimer::singleShot(300, &window, [&] {
-            sincePause.start();
-            window.Actions()["Pause"]->trigger();
+            sincePause.Start();
+            window.Actions()[quarnel::TActionId::Pause]->trigger();
         });
-        window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
-        const double ms = sincePause.nsecsElapsed() / 1e6;
-        if (window.RunControl().State() != quarnel::TRunState::StepPaused) {
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
+        const double ms = sincePause.Ms;
+        if (window.RunControl().State() != quarnel::TRunState::PausedByRequest) {
             state.SkipWithError("the run did not pause");
             break;
         }
-        window.Actions()["Abort"]->trigger();
-        window.Actions()["Step"]->trigger(); // ends the paused sequence
+        window.Actions()[quarnel::TActionId::Abort]->trigger();
+        Trigger(window, quarnel::TActionId::Step); // ends the paused sequence
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
@@ -215,8 +245,7 @@ void PauseLatency(benchmark::State& state) {
 void StepOnTheLargestStack(benchmark::State& state) {
     static quarnel::TMainWindow* window = [] {
         const auto syntax = std::filesystem::temp_directory_path() / "quarnel-bench-Syntax.ini";
-        std::ofstream(syntax) << "[GeneralSettings]\nStackSize=" << quarnel::kMaxStackSize
-                              << "\n";
+        std::ofstream(syntax) << "[GeneralSettings]\nStackSize=" << quarnel::kMaxStackSize << "\n";
         auto* w = new quarnel::TMainWindow(QString::fromStdString(syntax.string()));
         w->show();
         return w;
@@ -227,9 +256,9 @@ void StepOnTheLargestStack(benchmark::State& state) {
     }
     program += QStringLiteral("end.");
     window->Editor()->setText(program);
-    window->Actions()["Step"]->trigger(); // the first step takes the copy
+    Trigger(*window, quarnel::TActionId::Step); // the first step takes the copy
     QApplication::processEvents();
-    if (window->RunControl().State() != quarnel::TRunState::StepPaused) {
+    if (window->RunControl().State() != quarnel::TRunState::PausedAfterStep) {
         state.SkipWithError("the step was refused");
         return;
     }
@@ -237,7 +266,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        window->Actions()["Step"]->trigger();
+        Trigger(*window, quarnel::TActionId::Step);
         QApplication::processEvents();
         window->repaint(); // everything on screen, at once
         const double ms = clock.nsecsElapsed() / 1e6;
@@ -251,7 +280,7 @@ void StepOnTheLargestStack(benchmark::State& state) {
     for (int i = 0; i < steps; ++i) {
         QElapsedTimer clock;
         clock.start();
-        window->Actions()["StepBack"]->trigger();
+        window->Actions()[quarnel::TActionId::StepBack]->trigger();
         QApplication::processEvents();
         window->repaint();
         const double ms = clock.nsecsElapsed() / 1e6;
@@ -260,8 +289,8 @@ void StepOnTheLargestStack(benchmark::State& state) {
     }
     state.counters["back mean ms"] = totalBackMs / steps;
     state.counters["back worst ms"] = worstBackMs;
-    window->Actions()["Abort"]->trigger();
-    window->Actions()["Step"]->trigger();
+    window->Actions()[quarnel::TActionId::Abort]->trigger();
+    Trigger(*window, quarnel::TActionId::Step);
 }
 
 // A chain of calls from another thread, each waiting for its answer, while an
@@ -286,12 +315,12 @@ void CallsDuringRun(benchmark::State& state) {
                 }
                 ms = clock.nsecsElapsed() / 1e6;
                 QMetaObject::invokeMethod(
-                    &window, [&window] { window.Actions()["Abort"]->trigger(); },
+                    &window, [&window] { window.Actions()[quarnel::TActionId::Abort]->trigger(); },
                     Qt::QueuedConnection);
             });
         });
-        window.Actions()["ClearConsole"]->trigger();
-        window.Actions()["Run"]->trigger();
+        window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
+        Trigger(window, quarnel::TActionId::Run);
         asker.join();
         state.SetIterationTime(ms / 1000.0);
         state.counters["ms per call"] = ms / kCalls;

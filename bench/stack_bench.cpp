@@ -33,7 +33,7 @@ void PushPopGoSubLoop(benchmark::State& state) {
     std::int64_t steps = 0;
     interpreter.ProcessMessages = [&](quarnel::TQuarnelInterpreter& sender) {
         if (++steps >= kSteps) {
-            sender.AbortRequested = true;
+            sender.RequestAbortAfterLine();
         }
     };
     for (auto _ : state) {

@@ -145,7 +145,7 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     if (options.MaxSteps) {
         interpreter.ProcessMessages = [&](TQuarnelInterpreter& sender) {
             if (++steps >= *options.MaxSteps) {
-                sender.AbortRequested = true;
+                sender.RequestAbortAfterLine();
                 limitReached = true;
             }
         };
@@ -166,7 +166,6 @@ int Run(const Options& options, std::istream& in, std::ostream& out, std::ostrea
     case TQuarnelInterpreter::TEndReason::Abort:
         return limitReached ? kStepLimit : kOk;
     case TQuarnelInterpreter::TEndReason::None:
-    case TQuarnelInterpreter::TEndReason::Paused: // no stop lines here
     case TQuarnelInterpreter::TEndReason::End:
     case TQuarnelInterpreter::TEndReason::PastLastLine:
         return kOk;

@@ -227,7 +227,8 @@ void TQuarnelInterpreter::EndRun(TEndReason reason, bool clearRequests) {
 }
 
 void TQuarnelInterpreter::EnterPause(TPauseCause cause) {
-    EndReason = TEndReason::Paused;
+    EndReason = TEndReason::None;
+    PauseRequested = false; // whatever paused the run answered it
     RunStatus = TRunStatus::Paused;
     Pause = cause;
 }
@@ -442,6 +443,44 @@ void TQuarnelInterpreter::EndStep(bool result) {
     } else {
         EndRun(TEndReason::Failure, false);
     }
+}
+
+void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
+    using TEffect = TStepRecord::TStackEffect;
+    switch (record.Effect) {
+    case TEffect::Set:
+        Stack->SetItem(record.Cell, record.Value);
+        break;
+    case TEffect::Push:
+        // Pop moves the cells back; the last one takes again what the push
+        // pushed out.
+        Stack->Pop();
+        Stack->SetItem(Stack->Count() - 1, record.Value);
+        break;
+    case TEffect::Pop:
+        // The pop left the last cell doubled; pushing the taken top back
+        // pushes out exactly that copy.
+        Stack->Push(record.Value);
+        break;
+    case TEffect::None:
+        break;
+    }
+    // Only what differs is set again: its event tells the window what the
+    // step back changed.
+    if (Accumulator != record.Accumulator) {
+        SetAccumulator(record.Accumulator);
+    }
+    if (ZeroFlag != record.ZeroFlag) {
+        SetZeroFlag(record.ZeroFlag);
+    }
+    if (SignFlag != record.SignFlag) {
+        SetSignFlag(record.SignFlag);
+    }
+    SetInstructionPointer(record.InstructionPointer);
+    CurrentLine = record.CommandLine;
+    ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
+    RunStatus = TRunStatus::Paused;
+    Pause = TPauseCause::StepBack;
 }
 
 TRunStatus TQuarnelInterpreter::AnswerRead(std::string_view typed, TLineSink& output) {

@@ -26,18 +26,17 @@ public:
     using TValueEvent = std::function<void(TQuarnelInterpreter& sender, T value)>;
     using TNotifyEvent = std::function<void(TQuarnelInterpreter& sender)>;
     using TReadIntEvent = std::function<void(TQuarnelInterpreter& sender, std::int32_t& value)>;
-    // Called after every line of a run; the window pumps its events here,
-    // the command-line runner counts steps.
+    // Called after every line of a run; the window's step history notes
+    // where each line ended, the command-line runner counts steps.
     using TProcessMessagesHook = std::function<void(TQuarnelInterpreter& sender)>;
     // Called before each command executes, with the instruction pointer on
     // its line; the window records what the command will change.
     using TCommandHook = std::function<void(TQuarnelInterpreter& sender, const TCommand& command)>;
 
     // How the last run or step sequence ended, for callers that need to tell
-    // an abort from the end of the program.
-    // Paused: a run stopped before a stop line or on request; the program
-    // has not ended, and Continue or Step go on from there.
-    enum class TEndReason { None, End, PastLastLine, Failure, Abort, Paused };
+    // an abort from the end of the program. None: it has not ended (Status()
+    // tells whether it is paused).
+    enum class TEndReason { None, End, PastLastLine, Failure, Abort };
 
     // Throws TStackSizeError when the syntax's StackSize cannot be a stack.
     TQuarnelInterpreter(const TTextLineList* source, TSyntax& syntax);
@@ -58,7 +57,8 @@ public:
 
     // Puts the machine back as it was before the recorded command: the
     // registers, flags and cells with their events, the instruction pointer
-    // where the command before left it, and one command fewer counted.
+    // where the command before left it, and one command fewer counted. The
+    // machine is then paused before the command.
     void RestoreStep(const TStepRecord& record);
 
     // The run in slices, for callers that must not block (a window driven
@@ -146,7 +146,7 @@ public:
     bool GetZeroFlag() const { return ZeroFlag; }
     const TQuarnelStack& GetStack() const { return *Stack; }
     TEndReason GetEndReason() const { return EndReason; }
-    bool Paused() const { return EndReason == TEndReason::Paused; }
+    bool Paused() const { return RunStatus == TRunStatus::Paused; }
     // The line of the command executing now, or of the last one executed.
     std::int32_t GetCurrentLine() const { return CurrentLine; }
     // The line the next Step would execute: the instruction pointer past
@@ -155,12 +155,16 @@ public:
     // Commands executed since the last SetSource, Execute or Start.
     std::uint64_t GetExecutedCount() const { return ExecutedCount; }
 
-    // Set from outside to end a run after its current line; cleared when
-    // the run ends.
-    bool AbortRequested = false;
-    // Set from outside to pause a run after its current line; cleared when
-    // the run pauses or ends.
-    bool PauseRequested = false;
+    // The abort of the blocking calls, in any state: the run ends after its
+    // current line; between commands the next Step, Continue or Resume ends
+    // it before any command, and a run started meanwhile ends after its first
+    // line. A pending read is answered first. Cleared when the run ends.
+    void RequestAbortAfterLine() { AbortRequested = true; }
+    bool AbortPending() const { return AbortRequested; }
+    // The pause of the blocking calls: the run pauses after its current
+    // line. Cleared when the run pauses or ends.
+    void RequestPauseAfterLine() { PauseRequested = true; }
+    bool PausePending() const { return PauseRequested; }
 
     TValueEvent<std::int32_t> OnAccumulatorChange;
     TValueEvent<bool> OnZeroFlagChange;
@@ -210,6 +214,8 @@ private:
     void Trace(TLineSink& output, TCommandKind kind, TTraceShape shape, std::int32_t n = 0) const;
 
     std::unique_ptr<TQuarnelStack> Stack;
+    bool AbortRequested = false;
+    bool PauseRequested = false;
     std::int32_t Accumulator = 0;
     std::int32_t InstructionPointer = 0;
     bool SignFlag = false;

@@ -7,44 +7,6 @@ namespace quarnel {
 static_assert(TStepHistory::kDefaultLimit * sizeof(TStepRecord) < 64'000'000,
               "the history of a million commands must stay under 64 MB");
 
-void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
-    using TEffect = TStepRecord::TStackEffect;
-    switch (record.Effect) {
-    case TEffect::Set:
-        Stack->SetItem(record.Cell, record.Value);
-        break;
-    case TEffect::Push:
-        // Pop moves the cells back; the last one takes again what the push
-        // pushed out.
-        Stack->Pop();
-        Stack->SetItem(Stack->Count() - 1, record.Value);
-        break;
-    case TEffect::Pop:
-        // The pop left the last cell doubled; pushing the taken top back
-        // pushes out exactly that copy.
-        Stack->Push(record.Value);
-        break;
-    case TEffect::None:
-        break;
-    }
-    // Only what differs is set again: its event tells the window what the
-    // step back changed.
-    if (Accumulator != record.Accumulator) {
-        SetAccumulator(record.Accumulator);
-    }
-    if (ZeroFlag != record.ZeroFlag) {
-        SetZeroFlag(record.ZeroFlag);
-    }
-    if (SignFlag != record.SignFlag) {
-        SetSignFlag(record.SignFlag);
-    }
-    SetInstructionPointer(record.InstructionPointer);
-    CurrentLine = record.CommandLine;
-    ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
-    RunStatus = TRunStatus::Paused;
-    Pause = TPauseCause::StepBack;
-}
-
 void TStepHistory::Record(const TQuarnelInterpreter& machine, const TCommand& command,
                           std::uint64_t outputMark) {
     if (Limit == 0) {

@@ -136,7 +136,7 @@ public:
     bool DoPrint(TLineSink& output, const std::string& text) override {
         const bool result = TQuarnelInterpreter::DoPrint(output, text);
         if (result && !Console.Output(text)) {
-            AbortRequested = true;
+            RequestAbortAfterLine();
         }
         return result;
     }
@@ -144,7 +144,7 @@ public:
     bool DoWriteInt(TLineSink& output, std::int32_t n) override {
         const bool result = TQuarnelInterpreter::DoWriteInt(output, n);
         if (result && !Console.Output(std::to_string(GetStack().GetItem(n)))) {
-            AbortRequested = true;
+            RequestAbortAfterLine();
         }
         return result;
     }
@@ -221,7 +221,7 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
     std::int64_t steps = 0;
     machine.ProcessMessages = [&](TQuarnelInterpreter& sender) {
         if (++steps >= testCase.StepLimit) {
-            sender.AbortRequested = true;
+            sender.RequestAbortAfterLine();
         }
     };
     // Not a console line of its own for LastLine: that names the failure.
@@ -240,7 +240,6 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
         result.Ending = TEnding::StepLimit;
         break;
     case TQuarnelInterpreter::TEndReason::None:
-    case TQuarnelInterpreter::TEndReason::Paused: // no stop lines here
     case TQuarnelInterpreter::TEndReason::End:
     case TQuarnelInterpreter::TEndReason::PastLastLine:
         result.Ending = TEnding::Normal;

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int steps = 0;
     whole.Interpreter->ProcessMessages = [&steps](TQuarnelInterpreter& sender) {
         if (++steps >= kStepCap) {
-            sender.AbortRequested = true;
+            sender.RequestAbortAfterLine();
         }
     };
     whole.Interpreter->Execute(whole.Output);

@@ -236,10 +236,10 @@ TEST(Interpreter, QuotientThatDoesNotFitFailsWithoutAnyLine) {
 TEST(Interpreter, JumpToLineZeroReportsMinusOneThenZero) {
     Machine m;
     auto& in = m.Load({"goto 0"});
-    in.AbortRequested = true; // stop after the first line
+    in.RequestAbortAfterLine(); // stop after the first line
     EXPECT_TRUE(in.Execute(m));
     EXPECT_EQ(m.Events, (Log{"IP 0", "OUT 0: goto 0", "IP -1", "IP 0", "END"}));
-    EXPECT_FALSE(in.AbortRequested);
+    EXPECT_FALSE(in.AbortPending());
 }
 
 TEST(Interpreter, AbortDuringARunFinishesTheLineThenEnds) {
@@ -248,14 +248,14 @@ TEST(Interpreter, AbortDuringARunFinishesTheLineThenEnds) {
     int lines = 0;
     in.ProcessMessages = [&](TQuarnelInterpreter& sender) {
         if (++lines == 7) {
-            sender.AbortRequested = true;
+            sender.RequestAbortAfterLine();
         }
     };
     EXPECT_TRUE(in.Execute(m));
     EXPECT_EQ(lines, 7); // the blank label line counts too
     EXPECT_EQ(m.Output, Log(6, "1: goto 1"));
     EXPECT_EQ(m.Count("END"), 1u);
-    EXPECT_FALSE(in.AbortRequested);
+    EXPECT_FALSE(in.AbortPending());
     EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::Abort);
 }
 
@@ -273,10 +273,10 @@ TEST(Interpreter, StepSequence) {
 TEST(Interpreter, StepWithAbortRequestedRunsNothing) {
     Machine m;
     auto& in = m.Load({"data 1"});
-    in.AbortRequested = true;
+    in.RequestAbortAfterLine();
     EXPECT_FALSE(in.Step(m));
     EXPECT_EQ(m.Events, (Log{"END"}));
-    EXPECT_FALSE(in.AbortRequested);
+    EXPECT_FALSE(in.AbortPending());
     EXPECT_EQ(in.GetInstructionPointer(), 0);
 }
 
@@ -376,7 +376,7 @@ TEST(Interpreter, RunStopsBeforeStopLinesAndContinueGoesOn) {
     in.SetStopLines({6, 99, -1}); // lines that do not exist are ignored
     std::vector<std::int32_t> cellsAtStops;
     EXPECT_TRUE(in.Execute(m));
-    while (in.Paused()) {
+    for (int pauses = 0; in.Paused() && pauses < 10; ++pauses) {
         EXPECT_EQ(in.GetInstructionPointer(), 6);
         EXPECT_EQ(in.NextCommandLine(), 6);
         EXPECT_EQ(m.Count("END"), 0u);
@@ -407,10 +407,10 @@ TEST(Interpreter, StopLinesApplyFromTheFirstLineAndGoWithANewSource) {
 TEST(Interpreter, PauseRequestStopsAfterTheCurrentLine) {
     Machine m;
     auto& in = m.Load({"data 1", "", "data 2", "end."});
-    in.ProcessMessages = [](TQuarnelInterpreter& sender) { sender.PauseRequested = true; };
+    in.ProcessMessages = [](TQuarnelInterpreter& sender) { sender.RequestPauseAfterLine(); };
     EXPECT_TRUE(in.Execute(m));
     EXPECT_TRUE(in.Paused());
-    EXPECT_FALSE(in.PauseRequested);
+    EXPECT_FALSE(in.PausePending());
     EXPECT_EQ(in.GetInstructionPointer(), 1);
     EXPECT_EQ(in.NextCommandLine(), 2); // past the blank line
     EXPECT_EQ(m.Output, (Log{"0: data 1\t<AC> = 1"}));
@@ -426,21 +426,21 @@ TEST(Interpreter, ContinueAfterAnAbortRunsNothing) {
     auto& in = m.Load({"data 1", "data 2"});
     in.SetStopLines({1});
     EXPECT_TRUE(in.Execute(m));
-    in.AbortRequested = true;
+    in.RequestAbortAfterLine();
     m.Clear();
     EXPECT_TRUE(in.Continue(m));
     EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::Abort);
     EXPECT_EQ(m.Events, (Log{"END"}));
-    EXPECT_FALSE(in.AbortRequested);
+    EXPECT_FALSE(in.AbortPending());
 }
 
 TEST(Interpreter, PauseOnTheLastLineEndsTheProgramInstead) {
     Machine m;
     auto& in = m.Load({"data 1"});
-    in.PauseRequested = true;
+    in.RequestPauseAfterLine();
     EXPECT_TRUE(in.Execute(m));
     EXPECT_EQ(in.GetEndReason(), TQuarnelInterpreter::TEndReason::PastLastLine);
-    EXPECT_FALSE(in.PauseRequested); // not left over for the next run
+    EXPECT_FALSE(in.PausePending()); // not left over for the next run
     EXPECT_EQ(m.Count("END"), 1u);
 }
 

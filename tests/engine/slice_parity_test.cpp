@@ -61,7 +61,7 @@ struct Machine {
         };
         In->ProcessMessages = [this](TQuarnelInterpreter& sender) {
             if (++Steps >= kStepLimit) {
-                sender.AbortRequested = true;
+                sender.RequestAbortAfterLine();
             }
         };
         In->SetSource(program.Lines);

@@ -169,7 +169,7 @@ TEST_P(SlicedRun, FollowsItsStates) {
             m.In->RequestAbort();
             break;
         case Move::AbortFlag:
-            m.In->AbortRequested = true;
+            m.In->RequestAbortAfterLine();
             break;
         case Move::StepBack:
             m.StepBack();

@@ -47,6 +47,11 @@ public:
     std::string ReadText();
     // Ends a pending read as if the application were quitting.
     void CancelInput();
+    // The same input without a wait: the console turns writable behind the
+    // prompt, inputEntered fires on Enter, and EndNumberInput takes the
+    // number (0 when the typed text is none) and makes it read-only again.
+    void BeginNumberInput();
+    std::int32_t EndNumberInput();
 
     // Collects Windows-1252 lines cheaply; they reach the screen on
     // FlushLines(), each on a line of its own.
@@ -77,6 +82,8 @@ public:
 signals:
     // A prompt made the console writable, or its end made it read-only.
     void editableChanged();
+    // Enter ended the input BeginNumberInput began.
+    void inputEntered();
 
 public slots:
     // Hides QPlainTextEdit::selectAll: a selection of everything must include
@@ -132,6 +139,8 @@ private:
     // The text from InputStart to the end, nothing when the console is
     // destroyed during the wait.
     std::optional<std::string> Read(TRead read);
+    void StartInput(TRead read);
+    std::string FinishInput();
     std::string InputText() const;
     void OnTextChanged();
     void KeepCaretInInput();

@@ -86,16 +86,39 @@ void TConsole::EndWait() {
     }
 }
 
-std::optional<std::string> TConsole::Read(TRead read) {
-    if (Wait) {
-        // Only one read can own the input; a second one has nothing to wait for.
-        return std::string();
+void TConsole::BeginNumberInput() {
+    if (!Wait) {
+        StartInput(TRead::Number);
     }
+}
+
+std::int32_t TConsole::EndNumberInput() {
+    if (Wait || Reading == TRead::None) {
+        return 0;
+    }
+    return ParseNumber(FinishInput()).value_or(0);
+}
+
+void TConsole::StartInput(TRead read) {
     FlushLines();
     InputStart = textCursor().selectionStart();
     InputDone = false;
     SetEditable(true);
     Reading = read;
+}
+
+std::string TConsole::FinishInput() {
+    SetEditable(false);
+    Reading = TRead::None;
+    return InputText();
+}
+
+std::optional<std::string> TConsole::Read(TRead read) {
+    if (Wait || Reading != TRead::None) {
+        // Only one read can own the input; a second one has nothing to wait for.
+        return std::string();
+    }
+    StartInput(read);
 
     // A nested loop keeps every window message flowing. Enter and
     // CancelInput() quit it; QCoreApplication::exit() quits it too, and while
@@ -114,10 +137,7 @@ std::optional<std::string> TConsole::Read(TRead read) {
         WatchedWindow->removeEventFilter(this);
     }
     WatchedWindow = nullptr;
-
-    SetEditable(false);
-    Reading = TRead::None;
-    return InputText();
+    return FinishInput();
 }
 
 std::string TConsole::InputText() const {
@@ -243,9 +263,11 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
     // A character: judged by where the caret stood when it was typed, then the
     // caret comes back into the input, where the control inserts it.
     bool accepted = true;
+    bool entered = false;
     if (Reading != TRead::None) {
         if (IsEnter(event)) {
             InputDone = true;
+            entered = !Wait;
             EndWait();
             accepted = CharacterAccepted(u'\r', s);
         } else if (event->key() == Qt::Key_Backspace) {
@@ -259,6 +281,9 @@ void TConsole::keyPressEvent(QKeyEvent* event) {
         QPlainTextEdit::keyPressEvent(event);
     } else {
         event->accept();
+    }
+    if (entered) {
+        emit inputEntered(); // the line break is in, as after a waiting read
     }
 }
 

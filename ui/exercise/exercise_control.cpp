@@ -152,7 +152,7 @@ QString TTestControl::ChooseAndRemember(const QString& program) {
 }
 
 void TTestControl::Test() {
-    if (!RunActionsFor(FRun.State()).Test()) {
+    if (!RunActionsFor(FRun.State()).Test) {
         return;
     }
     const QString program = FDocument.FileName();

@@ -5,13 +5,11 @@
 #include "console/console.h"
 #include "editor/code_editor.h"
 #include "editor/run_marks.h"
-#include "number_syntax.h"
 #include "quarnel_checker.h"
 #include "run_status.h"
 #include "values/value_view.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QListWidget>
 
 #include <algorithm>
@@ -20,20 +18,6 @@ namespace quarnel {
 
 namespace {
 
-// How often a run lets Qt handle events, and how often it shows its values
-// and its console output. The console writes only a window of its newest
-// lines into its document and keeps older ones aside, so bringing it up to
-// date is cheap enough to go along with the values.
-constexpr qint64 kPumpIntervalMs = 5;
-constexpr qint64 kViewIntervalMs = 40;
-// Even the clock is too dear to read after every line of a fast run.
-constexpr int kLinesPerClockCheck = 64;
-// While an assistive tool is connected, events are handled far more often.
-// A screen reader asks over D-Bus, whose thread posts each request to this
-// one and waits for the answer before it asks the next, so reading the value
-// list is a chain of thousands of requests: at one per 5 ms that took many
-// seconds, though single key presses never noticed the interval.
-constexpr qint64 kAssistedPumpIntervalNs = 250'000;
 // The error list shows this many checker messages at most, then one line
 // saying how many more there were: equal labels alone can make millions.
 constexpr std::uint64_t kErrorListLimit = 10000;
@@ -56,8 +40,11 @@ TRunControl::TRunControl(TSyntax& syntax, TRunViews views, QObject* parent)
     : QObject(parent), FSyntax(syntax), FViews(std::move(views)),
       FInterpreter(std::make_unique<TQuarnelInterpreter>(nullptr, syntax)) {
     ConnectInterpreter();
+    FDrive.setTimerType(Qt::PreciseTimer);
+    connect(&FDrive, &QTimer::timeout, this, &TRunControl::Drive);
     connect(FViews.Editor, &QsciScintilla::textChanged, this, [this] { ++FTextRevision; });
     connect(FViews.Marks, &TRunMarks::breakpointsChanged, this, &TRunControl::BreakpointsChanged);
+    connect(FViews.Console, &TConsole::inputEntered, this, &TRunControl::NumberEntered);
 }
 
 TRunControl::~TRunControl() {
@@ -70,9 +57,6 @@ TRunControl::~TRunControl() {
 void TRunControl::ConnectInterpreter() {
     TQuarnelInterpreter& interpreter = *FInterpreter;
     TValueModel* values = FViews.Values;
-    interpreter.OnReadInt = [this](TQuarnelInterpreter&, std::int32_t& value) {
-        ReadNumber(value);
-    };
     interpreter.SetOnStackChange(
         [values](TQuarnelStack& stack, TStackChange change) { values->SetCells(stack, change); });
     interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
@@ -90,16 +74,32 @@ void TRunControl::ConnectInterpreter() {
     interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
     interpreter.ProcessMessages = [this](TQuarnelInterpreter& machine) {
         FHistory.LineDone(machine);
-        Pump();
     };
     interpreter.BeforeCommand = [this](TQuarnelInterpreter& machine, const TCommand& command) {
         FHistory.Record(machine, command, FViews.Console->Written());
     };
 }
 
-void TRunControl::SetState(TRunState state) {
+void TRunControl::Enter(TRunState state) {
+    if (FState == TRunState::Closing) {
+        return;
+    }
+    if (FHistory.Empty()) {
+        if (state == TRunState::Ended) {
+            state = TRunState::Idle;
+        } else if (IsPaused(state)) {
+            state = TRunState::PausedAtStart;
+        }
+    }
     FState = state;
     emit stateChanged(state);
+}
+
+TRunState TRunControl::RunningState() const {
+    if (FReplayInputs) {
+        return TRunState::Replaying;
+    }
+    return FTempo > 0 ? TRunState::RunningAtTempo : TRunState::Running;
 }
 
 bool TRunControl::SyntaxTest() {
@@ -123,19 +123,24 @@ bool TRunControl::SyntaxTest() {
 }
 
 bool TRunControl::CheckSyntax() {
+    if (!RunActionsFor(FState).CheckSyntax) {
+        return false;
+    }
     return SyntaxTest();
 }
 
 void TRunControl::Replay(const std::vector<std::string>& inputs, const std::string& title) {
+    if (!RunActionsFor(FState).Test) {
+        return;
+    }
     ResetMachine();
     FViews.Console->Lines().Add(title);
-    FReplayInputs.assign(inputs.begin(), inputs.end());
+    FReplayInputs.emplace(inputs.begin(), inputs.end());
     FReplayTaken.clear();
-    FReplaying = true;
     const TFinally stop([this] {
         // A refused syntax test or an error: the numbers must not reach a
         // later run.
-        if (!Running()) {
+        if (!InProgress()) {
             EndReplay();
         }
     });
@@ -143,8 +148,7 @@ void TRunControl::Replay(const std::vector<std::string>& inputs, const std::stri
 }
 
 void TRunControl::EndReplay() {
-    FReplaying = false;
-    FReplayInputs.clear();
+    FReplayInputs.reset();
     FReplayTaken.clear();
 }
 
@@ -167,14 +171,20 @@ void TRunControl::ResetMachine() {
 }
 
 void TRunControl::Run() {
+    if (!RunActionsFor(FState).Run) {
+        return;
+    }
     EndReplay();
     RunFromStart(-1);
 }
 
 void TRunControl::RunToCursor() {
+    if (!RunActionsFor(FState).RunToCursor) {
+        return;
+    }
     int line = 0, index = 0;
     FViews.Editor->getCursorPosition(&line, &index);
-    if (FState == TRunState::StepPaused) {
+    if (IsPaused(FState)) {
         RunOn(line);
     } else {
         EndReplay();
@@ -183,30 +193,44 @@ void TRunControl::RunToCursor() {
 }
 
 void TRunControl::Continue() {
-    RunOn(-1);
+    if (RunActionsFor(FState).Continue) {
+        RunOn(-1);
+    }
 }
 
 void TRunControl::RunFromStart(int extraStop) {
-    Execute(TRunState::Running, FState, TRunState::Idle, [this, extraStop] {
-        FInterpreter->SetSource(FViews.Editor->Lines());
-        FHistory.Clear(0);
-        FViews.Marks->StartCopy();
-        BeginExecuting();
-        RunWithStops(true, FViews.Marks->RunningLine(extraStop));
-        SettleRun();
-    });
+    if (!SyntaxTest()) {
+        return; // a refused run changes nothing
+    }
+    FInterpreter->SetSource(FViews.Editor->Lines());
+    FHistory.Clear(0);
+    FViews.Marks->StartCopy();
+    FExtraStop = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
+    FInterpreter->SetStopLines(StopLines());
+    BeginExecuting();
+    FInterpreter->Start();
+    Enter(RunningState());
+    Drive();
 }
 
 void TRunControl::RunOn(int extraStop) {
-    // As Step: a refused test leaves the sequence waiting with its copy.
-    Execute(TRunState::Running, TRunState::StepRefused, TRunState::Idle, [this, extraStop] {
-        const std::int32_t extra = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
-        FViews.Marks->ClearExecuting();
-        BeginExecuting();
-        PassBlankLines();
-        RunWithStops(false, extra);
-        SettleRun();
-    });
+    if (!SyntaxTest()) {
+        // As Step: a refused test leaves the sequence waiting with its copy.
+        Enter(TRunState::StepRefused);
+        return;
+    }
+    FExtraStop = extraStop >= 0 ? FViews.Marks->RunningLine(extraStop) : -1;
+    FViews.Marks->ClearExecuting();
+    BeginExecuting();
+    PassBlankLines();
+    FInterpreter->SetStopLines(StopLines());
+    const TRunStatus status = FInterpreter->Resume();
+    if (status == TRunStatus::Running) {
+        Enter(RunningState());
+        Drive();
+    } else {
+        Settle(status, false); // an abort given during the pause
+    }
 }
 
 // The run goes on from the command the mark shows: the one line a
@@ -219,265 +243,139 @@ void TRunControl::PassBlankLines() {
     }
 }
 
-void TRunControl::RunWithStops(bool fromStart, std::int32_t extraStop) {
-    FStopsChanged = false;
-    FPauseWanted = false;
-    FInterpreter->SetStopLines(StopLines(extraStop));
-    if (fromStart) {
-        FInterpreter->Execute(FViews.Console->Lines());
-    } else {
-        FInterpreter->Continue(FViews.Console->Lines());
-    }
-    // Breakpoints set or removed meanwhile paused the run after its line;
-    // it goes on with them, unless its next command is one of them.
-    while (FStopsChanged && !FPauseWanted && FInterpreter->Paused()) {
-        FStopsChanged = false;
-        PassBlankLines();
-        const std::vector<std::int32_t> stops = StopLines(extraStop);
-        if (std::find(stops.begin(), stops.end(), FInterpreter->NextCommandLine()) != stops.end()) {
-            break;
-        }
-        FInterpreter->SetStopLines(stops);
-        FInterpreter->Continue(FViews.Console->Lines());
-    }
-    // Whatever paused the run answered a request made meanwhile.
-    FInterpreter->PauseRequested = false;
-    FStopsChanged = false;
-    FPauseWanted = false;
-}
-
+// Between two slices the run may take new stop lines; the line it stands
+// on stops it too, unless it has not executed a line since it went on.
 void TRunControl::BreakpointsChanged() {
-    if (FState == TRunState::Running && !FReplaying) {
-        FStopsChanged = true;
-        FInterpreter->PauseRequested = true;
+    if (Executing(FState) && FState != TRunState::Stepping) {
+        FInterpreter->SetStopLines(StopLines());
     }
 }
 
-std::vector<std::int32_t> TRunControl::StopLines(std::int32_t extraStop) const {
+std::vector<std::int32_t> TRunControl::StopLines() const {
     std::vector<std::int32_t> lines;
     // A test case runs through its breakpoints, as grading runs it.
-    if (!FReplaying) {
+    if (!FReplayInputs) {
         for (const int line : FViews.Marks->Breakpoints()) {
             if (const std::int32_t running = FViews.Marks->RunningLine(line); running >= 0) {
                 lines.push_back(running);
             }
         }
     }
-    if (extraStop >= 0) {
-        lines.push_back(extraStop);
+    if (FExtraStop >= 0) {
+        lines.push_back(FExtraStop);
     }
     return lines;
 }
 
-void TRunControl::SettleRun() {
-    if (FInterpreter->Paused()) {
-        SetState(TRunState::StepPaused);
-        ShowPaused();
-    }
-}
-
-void TRunControl::ShowPaused() {
-    FViews.Marks->MarkExecuting(FInterpreter->NextCommandLine());
-    FViews.Values->ShowChanges();
-}
-
-// A failure marks the line that failed, an abort the line that would have
-// run next; a program that ended as written leaves no mark.
-void TRunControl::ShowEnd() {
-    TRunMarks& marks = *FViews.Marks;
-    const std::int32_t count = FInterpreter->GetLines().Count();
-    switch (FInterpreter->GetEndReason()) {
-    case TQuarnelInterpreter::TEndReason::Failure:
-        marks.MarkExecuting(FInterpreter->GetCurrentLine());
-        break;
-    case TQuarnelInterpreter::TEndReason::Abort:
-        if (const std::int32_t next = FInterpreter->NextCommandLine(); next >= 0 && next < count) {
-            marks.MarkExecuting(next);
-        } else {
-            marks.ClearExecuting();
-        }
-        break;
-    default:
-        marks.ClearExecuting();
-        break;
-    }
-}
-
 void TRunControl::Step() {
-    const bool newSequence = !Running();
-    // Inside a sequence the old copy waits for a Step whose test passes.
-    const TRunState refused = newSequence ? TRunState::Idle : TRunState::StepRefused;
-    Execute(TRunState::StepExecuting, refused, TRunState::StepPaused, [this, newSequence] {
-        if (newSequence) {
-            // Only the first step of a sequence copies the text; later steps
-            // go on with that copy.
-            EndReplay();
-            FInterpreter->SetSource(FViews.Editor->Lines());
-            FHistory.Clear(0);
-            FViews.Marks->StartCopy();
-        }
-        BeginExecuting();
-        FInterpreter->Step(FViews.Console->Lines());
-        FHistory.LineDone(*FInterpreter);
-        if (FState == TRunState::StepExecuting) {
-            ShowPaused();
-        } else {
-            FViews.Values->ShowChanges(); // the end keeps the mark ShowEnd chose
-        }
-    });
-}
-
-void TRunControl::Execute(TRunState executing, TRunState refused, TRunState afterwards,
-                          const std::function<void()>& body) {
-    const TRunState before = FState;
-    SetState(executing);
-    bool tested = false;
-    const TFinally restore([&] {
-        EndExecuting();
-        if (!tested) {
-            SetState(before); // an error in the test changes nothing
-        } else if (FState == executing) {
-            SetState(afterwards); // the program did not end on its own
-        }
-    });
-    const bool passed = SyntaxTest();
-    tested = true;
-    if (!passed) {
-        SetState(refused);
+    if (!RunActionsFor(FState).Step) {
         return;
     }
-    body();
-    FlushView();
+    const bool newSequence = !InProgress();
+    if (!SyntaxTest()) {
+        // Inside a sequence the old copy waits for a Step whose test passes.
+        if (!newSequence) {
+            Enter(TRunState::StepRefused);
+        }
+        return;
+    }
+    if (newSequence) {
+        // Only the first step of a sequence copies the text; later steps
+        // go on with that copy.
+        EndReplay();
+        FInterpreter->SetSource(FViews.Editor->Lines());
+        FHistory.Clear(0);
+        FViews.Marks->StartCopy();
+    }
+    BeginExecuting();
+    Enter(TRunState::Stepping);
+    TRunStatus status = FInterpreter->StepSlice(FViews.Console->Lines());
+    if (status == TRunStatus::NeedsNumber && FReplayInputs) {
+        status = AnswerFromReplay();
+    }
+    if (status != TRunStatus::NeedsNumber) {
+        FHistory.LineDone(*FInterpreter);
+    }
+    Settle(status, true);
 }
 
 void TRunControl::Abort() {
-    FInterpreter->AbortRequested = true;
-    EndTempoWait();
+    if (!RunActionsFor(FState).Abort) {
+        return;
+    }
+    if (FState == TRunState::ReadingNumber || FState == TRunState::Stepping || IsPaused(FState)) {
+        // A pending prompt is answered first; a paused sequence ends at its
+        // next Step or Fortsetzen, without a command.
+        FInterpreter->RequestAbortAfterLine();
+        return;
+    }
+    FInterpreter->RequestAbort();
+    Settle(FInterpreter->Status(), false);
 }
 
 void TRunControl::Pause() {
-    if (FState == TRunState::Running) {
-        FPauseWanted = true;
-        FInterpreter->PauseRequested = true;
-        EndTempoWait();
+    if (!RunActionsFor(FState).Pause) {
+        return;
+    }
+    // Between slices at once; during a prompt once the number is in.
+    FInterpreter->RequestPause();
+    if (FState != TRunState::ReadingNumber) {
+        Settle(FInterpreter->Status(), false);
     }
 }
 
 void TRunControl::ForgetHistory() {
     FHistory.Clear(FInterpreter->GetInstructionPointer());
-    emit stateChanged(FState); // Schritt zurück is off now
-}
-
-bool TRunControl::CanStepBack() const {
-    // Between commands only; the interpreter still holds the copy the
-    // history belongs to until a new run or sequence takes another.
-    return !FHistory.Empty() && (FState == TRunState::Idle || FState == TRunState::StepPaused ||
-                                 FState == TRunState::StepRefused);
+    Enter(FState); // without the way back
 }
 
 void TRunControl::StepBack() {
-    if (!CanStepBack()) {
+    // Between commands only; the interpreter still holds the copy the
+    // history belongs to until a new run or sequence takes another.
+    if (!RunActionsFor(FState).StepBack || FHistory.Empty()) {
         return;
     }
     const TStepRecord record = FHistory.Pop();
     // A replayed case types its numbers again when their reads run again.
-    while (FReplaying && !FReplayTaken.empty() && FReplayTaken.back().first >= record.OutputMark) {
-        FReplayInputs.push_front(FReplayTaken.back().second);
+    while (FReplayInputs && !FReplayTaken.empty() &&
+           FReplayTaken.back().first >= record.OutputMark) {
+        FReplayInputs->push_front(FReplayTaken.back().second);
         FReplayTaken.pop_back();
     }
     FViews.Values->BeginChanges();
     FInterpreter->RestoreStep(record);
     FViews.Console->RemoveLinesSince(record.OutputMark);
-    SetState(TRunState::StepPaused);
+    Enter(TRunState::PausedAfterStepBack);
     ShowPaused();
+    emit paused(FViews.Marks->ExecutingLine(), TPauseReason::StepBack);
     FlushView();
+}
+
+void TRunControl::Close() {
+    const bool reading = FState == TRunState::ReadingNumber || FState == TRunState::Stepping;
+    Enter(TRunState::Closing);
+    FDrive.stop();
+    if (reading) {
+        FViews.Console->EndNumberInput();
+    }
+    FInterpreter->RequestAbort();
 }
 
 void TRunControl::BeginExecuting() {
     FViews.Values->BeginChanges();
     FViews.ShowConsole();
     FViews.Console->setFocus();
-    FExecuting = true;
-    FPumpClock.start();
     FViewClock.start();
-    FTempoClock.start();
-    FTempoDeadlineNs = 0;
-    FTempoShown = FInterpreter->GetExecutedCount();
-}
-
-void TRunControl::EndExecuting() {
-    FExecuting = false;
-    if (FCloseRequested) {
-        emit stoppedForClose();
-    }
-}
-
-void TRunControl::StopForClose() {
-    FCloseRequested = true;
-    FInterpreter->AbortRequested = true;
-    EndTempoWait();
-    FViews.Console->CancelInput();
-}
-
-void TRunControl::ReadNumber(std::int32_t& value) {
-    FlushView();
-    if (FReplaying) {
-        // Shown as if typed, so the console reads as it would by hand.
-        const std::string typed = FReplayInputs.empty() ? std::string() : FReplayInputs.front();
-        if (!FReplayInputs.empty()) {
-            FReplayInputs.pop_front();
-        }
-        FReplayTaken.emplace_back(FViews.Console->Written(), typed);
-        FViews.Console->Lines().Add(kNumberPrompt + typed);
-        value = ParseNumber(typed).value_or(0);
-        return;
-    }
-    FViews.Console->Lines().Add(kNumberPrompt);
-    if (FCloseRequested) {
-        // The window is closing: no one is there to answer.
-        FViews.Console->FlushLines();
-        value = 0;
-        return;
-    }
-    FViews.Console->setFocus();
-    FViews.Marks->MarkExecuting(FInterpreter->GetCurrentLine());
-    value = FViews.Console->ReadNumber();
-    if (FState == TRunState::Running) {
-        FViews.Marks->ClearExecuting();
-    }
-    FPumpClock.restart();
 }
 
 void TRunControl::ProgramEnd() {
-    SetState(TRunState::Idle);
     EndReplay();
     TLineSink& console = FViews.Console->Lines();
     console.Add("--- Programmende ---");
     console.Add("");
     console.Add("");
     ShowEnd();
-}
-
-void TRunControl::Pump() {
-    if (FTempo > 0 && FState == TRunState::Running) {
-        ShowTempoStep();
-        return;
-    }
-    if (++FLinesSincePump < kLinesPerClockCheck) {
-        return;
-    }
-    FLinesSincePump = 0;
-    const qint64 intervalNs =
-        AssistiveToolActive() ? kAssistedPumpIntervalNs : kPumpIntervalMs * 1'000'000;
-    if (FPumpClock.nsecsElapsed() < intervalNs) {
-        return;
-    }
-    if (FViewClock.hasExpired(kViewIntervalMs)) {
-        FlushView();
-        FViewClock.start();
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    FPumpClock.start();
+    Enter(TRunState::Ended);
 }
 
 void TRunControl::FlushView() {

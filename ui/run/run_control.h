@@ -1,8 +1,9 @@
 #pragma once
 // The run control: owns the interpreter and everything around one run or step
-// sequence — the syntax test before it, the state of the run, the event pump
-// that keeps the window alive, the batched view updates, the number prompt and
-// the program's end. The window only connects it to its widgets and actions.
+// sequence — the syntax test before it, the one state of the run with the
+// moves between states, the slices that drive a run from the event loop, the
+// batched view updates, the number prompt and the program's end. The window
+// only connects it to its widgets and actions.
 
 #include "quarnel_interpreter.h"
 #include "run/run_state.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <deque>
@@ -21,7 +23,6 @@
 #include <string>
 #include <vector>
 
-class QEventLoop;
 class QListWidget;
 
 namespace quarnel {
@@ -41,6 +42,9 @@ struct TRunViews {
     std::function<void()> ShowConsole; // brings the console to the front
 };
 
+// Why a sequence paused, for those who tell the user.
+enum class TPauseReason : std::uint8_t { Step, Breakpoint, Request, StepBack };
+
 class TRunControl : public QObject {
     Q_OBJECT
 public:
@@ -52,12 +56,12 @@ public:
     ~TRunControl() override;
 
     TRunState State() const { return FState; }
-    bool Running() const { return InProgress(FState); }
-    // Inside Run or one press of Step: a handler is still on the stack.
-    bool Executing() const { return FExecuting; }
+    // A run or step sequence has begun and not ended; paused included.
+    bool InProgress() const { return quarnel::InProgress(FState); }
     TQuarnelInterpreter& Interpreter() { return *FInterpreter; }
 
-    // The commands. An error escaping them leaves the state as it was before.
+    // The commands; each does nothing where the state's row does not allow
+    // it. An error escaping them leaves the state as it was before.
     // CheckSyntax: true when the test passed.
     bool CheckSyntax();
     void Run();
@@ -69,7 +73,8 @@ public:
     // From Idle a run, from a paused sequence Fortsetzen, either stopping
     // before the caret's line as before a breakpoint.
     void RunToCursor();
-    // Anhalten: the run pauses after its current line.
+    // Anhalten: the run pauses after its current line (during a prompt,
+    // after the number).
     void Pause();
     // New and Open: the text the history belongs to is gone, so there is
     // no way back into it.
@@ -77,7 +82,6 @@ public:
     // Schritt zurück: undoes the last executed command of the current or the
     // last ended run or sequence, which is then paused before it.
     void StepBack();
-    bool CanStepBack() const;
     // Commands per second for Run and Fortsetzen; 0 runs at full speed.
     // Below it every executed line is shown before the next one runs.
     void SetTempo(int commandsPerSecond);
@@ -88,72 +92,78 @@ public:
     // prompts; once they are used up a prompt gets an empty line and reads
     // 0, as in grading. title: a line the console shows first.
     void Replay(const std::vector<std::string>& inputs, const std::string& title);
+    // The window closes: a run ends, a pending prompt with it, and nothing
+    // starts any more.
+    void Close();
 
     // Writes what the run produced since the last repaint into the widgets.
     void FlushView();
-    // The window is closing while a command executes: the program stops
-    // after its current line, a pending prompt returns, and stoppedForClose
-    // fires once the command has returned.
-    void StopForClose();
 
 signals:
     void stateChanged(TRunState state);
     // The commands executed in the current run or step sequence.
     void executedCountChanged(quint64 count);
-    void stoppedForClose();
+    // A sequence paused before the command on this editor line.
+    void paused(int line, TPauseReason reason);
+    // A run or sequence ended: as written, by a failure, or aborted; line
+    // is the editor line the end marks, -1 for none.
+    void ended(int line);
+    void failed(int line);
+    void aborted(int line);
+    // A read waits at the prompt; line is the read's editor line.
+    void numberWanted(int line);
 
 private:
     void ConnectInterpreter();
-    void SetState(TRunState state);
+    // The one place the state changes. A state that could go back comes
+    // without the way back when the history is empty; Closing is final.
+    void Enter(TRunState state);
+    // The state of a run that executes now: at the tempo, a replay or not.
+    TRunState RunningState() const;
     bool SyntaxTest();
-    // Run and Step: the state while executing, after a failed syntax test and
-    // after a body that did not end the program.
-    void Execute(TRunState executing, TRunState refused, TRunState afterwards,
-                 const std::function<void()>& body);
-    // Run from line 0 and Continue; extraStop: an editor line to stop
-    // before once, or -1.
+    // Run from line 0; extraStop: an editor line to stop before once, or -1.
     void RunFromStart(int extraStop);
+    // Fortsetzen from a pause; extraStop as for RunFromStart.
     void RunOn(int extraStop);
     void PassBlankLines();
-    // Execute or Continue; extraStop: a line of the running copy, or -1.
-    void RunWithStops(bool fromStart, std::int32_t extraStop);
     void BreakpointsChanged();
     // The running copy's lines before which a run stops: the breakpoints
-    // read now from the editor, and extraStop.
-    std::vector<std::int32_t> StopLines(std::int32_t extraStop) const;
+    // read now from the editor, and the run's extra stop.
+    std::vector<std::int32_t> StopLines() const;
     void EndReplay();
-    // After a run that may have paused: the paused state with its marks.
-    void SettleRun();
-    void ShowPaused();
-    void ShowEnd();
-    void BeginExecuting();
-    void EndExecuting();
-    // Lets the window breathe during a run: a cheap clock check per line.
-    void Pump();
-    // At a set tempo: shows the line just executed and waits for its turn.
-    void ShowTempoStep();
-    void EndTempoWait();
-    void ReadNumber(std::int32_t& value);
     void ResetMachine();
     void ProgramEnd();
+    void BeginExecuting();
+
+    // Driving (run_drive.cpp): one turn of the drive timer.
+    void Drive();
+    // Runs lines until the slice's time is up or the run leaves Running.
+    void RunForSlice();
+    // At a tempo: runs to the end of the next command, then shows it.
+    void RunOneCommand();
+    // Moves the state after the engine stopped a slice, a step or a read;
+    // step: the status is a Step's.
+    void Settle(TRunStatus status, bool step);
+    // A replayed case's read gets the case's next number.
+    TRunStatus AnswerFromReplay();
+    void AskForNumber();
+    void NumberEntered();
+    void ShowPaused();
+    void ShowEnd();
+    void StartDriving();
 
     TSyntax& FSyntax;
     TRunViews FViews;
     std::unique_ptr<TQuarnelInterpreter> FInterpreter;
     TRunState FState = TRunState::Idle;
-    bool FExecuting = false;
-    bool FCloseRequested = false;
-    // The numbers of a replayed test case still to be typed; only while
-    // FReplaying.
-    bool FReplaying = false;
-    std::deque<std::string> FReplayInputs;
+    // The numbers of a replayed test case still to be typed: set while the
+    // sequence that began as a replay lasts.
+    std::optional<std::deque<std::string>> FReplayInputs;
     // The numbers typed so far, each with the console line its prompt got.
     std::vector<std::pair<std::uint64_t, std::string>> FReplayTaken;
-    // During a run: the breakpoints changed, and Anhalten was given.
-    bool FStopsChanged = false;
-    bool FPauseWanted = false;
-    QElapsedTimer FPumpClock;
-    int FLinesSincePump = 0;
+    // The running copy's line of Bis Cursor ausführen, or -1.
+    std::int32_t FExtraStop = -1;
+    QTimer FDrive;
     QElapsedTimer FViewClock;
     // The last syntax test and the text it examined.
     struct TTestResult {
@@ -166,10 +176,6 @@ private:
 
     TStepHistory FHistory;
     int FTempo = 0;
-    qint64 FTempoDeadlineNs = 0;
-    QElapsedTimer FTempoClock;
-    std::uint64_t FTempoShown = 0;
-    QEventLoop* FTempoWait = nullptr;
 };
 
 } // namespace quarnel

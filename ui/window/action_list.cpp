@@ -17,93 +17,107 @@ namespace {
 
 // Texts are UTF-8 here; they are the window's own German texts.
 const std::vector<TActionInfo> kActions = {
-    {"Undo", "Bearbeiten", "&Rückgängig", "Ctrl+Z", "Rückgängig|Letzte Aktion rückgängig machen",
-     "edit-undo", "", false},
-    {"Redo", "Bearbeiten", "Wiederherstellen", "Shift+Ctrl+Z", "", "edit-redo", "", false},
-    {"Cut", "Bearbeiten", "&Ausschneiden", "Ctrl+X",
+    {TActionId::Undo, "Undo", "Bearbeiten", "&Rückgängig", "Ctrl+Z",
+     "Rückgängig|Letzte Aktion rückgängig machen", "edit-undo", "", false},
+    {TActionId::Redo, "Redo", "Bearbeiten", "Wiederherstellen", "Shift+Ctrl+Z", "", "edit-redo", "",
+     false},
+    {TActionId::Cut, "Cut", "Bearbeiten", "&Ausschneiden", "Ctrl+X",
      "Ausschneiden|Markiertes Objekt in die Zwischenablage verschieben", "edit-cut", "", true},
-    {"Copy", "Bearbeiten", "&Kopieren", "Ctrl+C",
+    {TActionId::Copy, "Copy", "Bearbeiten", "&Kopieren", "Ctrl+C",
      "Kopieren|Markiertes Objekt in die Zwischenablage kopieren", "edit-copy", "", true},
-    {"Paste", "Bearbeiten", "&Einfügen", "Ctrl+V", "Einfügen|Inhalt der Zwischenablage einfügen",
-     "edit-paste", "", true},
-    {"SelectAll", "Bearbeiten", "Alles &markieren", "Ctrl+A",
+    {TActionId::Paste, "Paste", "Bearbeiten", "&Einfügen", "Ctrl+V",
+     "Einfügen|Inhalt der Zwischenablage einfügen", "edit-paste", "", true},
+    {TActionId::SelectAll, "SelectAll", "Bearbeiten", "Alles &markieren", "Ctrl+A",
      "Alles markieren|Markiert das gesamte Dokument", "", "", true},
-    {"Delete", "Bearbeiten", "&Löschen", "", "Löschen|Auswahl löschen", "edit-delete", "", true},
-    {"New", "Datei", "&Neu", "Ctrl+N", "Neu|Neue Datei erstellen", "document-new", "", true},
-    {"Open", "Datei", "&Öffnen...", "Ctrl+O", "Öffnen|Datei öffnen", "document-open", "", true},
-    {"Save", "Datei", "&Speichern", "Ctrl+S", "Speichern|Datei speichern", "document-save", "",
-     true},
-    {"SaveAs", "Datei", "Speichern &unter...", "Shift+Ctrl+S",
+    {TActionId::Delete, "Delete", "Bearbeiten", "&Löschen", "", "Löschen|Auswahl löschen",
+     "edit-delete", "", true},
+    {TActionId::New, "New", "Datei", "&Neu", "Ctrl+N", "Neu|Neue Datei erstellen", "document-new",
+     "", true},
+    {TActionId::Open, "Open", "Datei", "&Öffnen...", "Ctrl+O", "Öffnen|Datei öffnen",
+     "document-open", "", true},
+    {TActionId::Save, "Save", "Datei", "&Speichern", "Ctrl+S", "Speichern|Datei speichern",
+     "document-save", "", true},
+    {TActionId::SaveAs, "SaveAs", "Datei", "Speichern &unter...", "Shift+Ctrl+S",
      "Speichern unter|Datei unter neuem Namen speichern", "document-save-as", "", true},
     // The window is the one document, so closing it (Ctrl+W, as elsewhere
     // on the desktop) is Beenden too.
-    {"Exit", "Datei", "&Beenden", "Ctrl+Q; Ctrl+W", "Beenden|Programm beenden", "", "", true},
-    {"Find", "Suchen", "&Suchen", "Ctrl+F", "Suchen", "edit-find", "", true},
-    {"Replace", "Suchen", "Suchen und &Ersetzen", "Ctrl+R", "Suchen und Ersetzen", "", "", true},
-    {"About", "Hilfe", "Info...", "F1", "Info|Mnemonics, Lizenz, ChangeLog", "help-about", "info",
-     true},
-    {"CheckSyntax", "Start", "Syntaxtest", "Ctrl+F9", "Syntaxtest starten", "tools-check-spelling",
-     "check", true},
-    {"Run", "Start", "&Ausführen", "F9", "Programm ausführen", "media-playback-start", "", true},
-    {"Step", "Start", "Step", "F8", "Einzelschritt ausführen", "media-skip-forward", "", true},
-    {"Test", "Start", "&Testen", "Shift+F9",
+    {TActionId::Exit, "Exit", "Datei", "&Beenden", "Ctrl+Q; Ctrl+W", "Beenden|Programm beenden", "",
+     "", true},
+    {TActionId::Find, "Find", "Suchen", "&Suchen", "Ctrl+F", "Suchen", "edit-find", "", true},
+    {TActionId::Replace, "Replace", "Suchen", "Suchen und &Ersetzen", "Ctrl+R",
+     "Suchen und Ersetzen", "", "", true},
+    {TActionId::About, "About", "Hilfe", "Info...", "F1", "Info|Mnemonics, Lizenz, ChangeLog",
+     "help-about", "info", true},
+    {TActionId::CheckSyntax, "CheckSyntax", "Start", "Syntaxtest", "Ctrl+F9", "Syntaxtest starten",
+     "tools-check-spelling", "check", true},
+    {TActionId::Run, "Run", "Start", "&Ausführen", "F9", "Programm ausführen",
+     "media-playback-start", "", true},
+    {TActionId::Step, "Step", "Start", "Step", "F8", "Einzelschritt ausführen",
+     "media-skip-forward", "", true},
+    {TActionId::Test, "Test", "Start", "&Testen", "Shift+F9",
      "Testen|Die Testfälle der Aufgabe auf das Programm anwenden", "", "", true},
-    {"SwitchPage", "Ansicht", "Umschalten Code/Console", "F12", "", "", "", true},
-    {"ClearConsole", "Start", "Konsoleninhalt löschen", "", "", "", "", true},
-    {"Abort", "Start", "Programm abbrechen", "Ctrl+F2", "", "process-stop", "", false},
-    {"Continue", "Start", "&Fortsetzen", "F6",
+    {TActionId::SwitchPage, "SwitchPage", "Ansicht", "Umschalten Code/Console", "F12", "", "", "",
+     true},
+    {TActionId::ClearConsole, "ClearConsole", "Start", "Konsoleninhalt löschen", "", "", "", "",
+     true},
+    {TActionId::Abort, "Abort", "Start", "Programm abbrechen", "Ctrl+F2", "", "process-stop", "",
+     false},
+    {TActionId::Continue, "Continue", "Start", "&Fortsetzen", "F6",
      "Fortsetzen|Das angehaltene Programm bis zum nächsten Haltepunkt oder zum Ende ausführen",
      "media-seek-forward", "", false},
-    {"RunToCursor", "Start", "&Bis Cursor ausführen", "F4",
+    {TActionId::RunToCursor, "RunToCursor", "Start", "&Bis Cursor ausführen", "F4",
      "Bis Cursor ausführen|Das Programm bis vor die Zeile des Cursors ausführen", "go-jump", "",
      true},
-    {"Pause", "Start", "A&nhalten", "F7",
-     "Anhalten|Das laufende Programm nach der aktuellen Zeile anhalten", "media-playback-pause",
-     "", false},
-    {"StepBack", "Start", "Schritt &zurück", "Shift+F8",
-     "Schritt zurück|Den zuletzt ausgeführten Befehl rückgängig machen", "media-skip-backward",
-     "", false},
-    {"ToggleBreakpoint", "Start", "&Haltepunkt umschalten", "F5",
+    {TActionId::Pause, "Pause", "Start", "A&nhalten", "F7",
+     "Anhalten|Das laufende Programm nach der aktuellen Zeile anhalten", "media-playback-pause", "",
+     false},
+    {TActionId::StepBack, "StepBack", "Start", "Schritt &zurück", "Shift+F8",
+     "Schritt zurück|Den zuletzt ausgeführten Befehl rückgängig machen", "media-skip-backward", "",
+     false},
+    {TActionId::ToggleBreakpoint, "ToggleBreakpoint", "Start", "&Haltepunkt umschalten", "F5",
      "Haltepunkt umschalten|Haltepunkt in der Zeile des Cursors setzen oder entfernen",
      "media-record", "", true},
-    {"DecimalNumbers", "Ansicht", "Zahlen de&zimal", "", "", "", "", true, "NumberFormat"},
-    {"HexNumbers", "Ansicht", "Zahlen he&xadezimal", "", "", "", "", true, "NumberFormat"},
-    {"BothNumbers", "Ansicht", "Zahlen dezimal &und hexadezimal", "", "", "", "", true,
+    {TActionId::DecimalNumbers, "DecimalNumbers", "Ansicht", "Zahlen de&zimal", "", "", "", "",
+     true, "NumberFormat"},
+    {TActionId::HexNumbers, "HexNumbers", "Ansicht", "Zahlen he&xadezimal", "", "", "", "", true,
      "NumberFormat"},
+    {TActionId::BothNumbers, "BothNumbers", "Ansicht", "Zahlen dezimal &und hexadezimal", "", "",
+     "", "", true, "NumberFormat"},
     // The first of a group holds at start: full speed, as runs always went.
-    {"TempoMax", "Ansicht", "Tempo &maximal", "", "", "", "", true, "Tempo"},
-    {"Tempo1", "Ansicht", "Tempo 1 Befehl/s", "", "", "", "", true, "Tempo"},
-    {"Tempo2", "Ansicht", "Tempo 2 Befehle/s", "", "", "", "", true, "Tempo"},
-    {"Tempo5", "Ansicht", "Tempo 5 Befehle/s", "", "", "", "", true, "Tempo"},
-    {"Tempo10", "Ansicht", "Tempo 10 Befehle/s", "", "", "", "", true, "Tempo"},
-    {"Tempo25", "Ansicht", "Tempo 25 Befehle/s", "", "", "", "", true, "Tempo"},
-    {"ZoomIn", "Ansicht", "&Vergrößern", "Ctrl++",
+    {TActionId::TempoMax, "TempoMax", "Ansicht", "Tempo &maximal", "", "", "", "", true, "Tempo"},
+    {TActionId::Tempo1, "Tempo1", "Ansicht", "Tempo 1 Befehl/s", "", "", "", "", true, "Tempo"},
+    {TActionId::Tempo2, "Tempo2", "Ansicht", "Tempo 2 Befehle/s", "", "", "", "", true, "Tempo"},
+    {TActionId::Tempo5, "Tempo5", "Ansicht", "Tempo 5 Befehle/s", "", "", "", "", true, "Tempo"},
+    {TActionId::Tempo10, "Tempo10", "Ansicht", "Tempo 10 Befehle/s", "", "", "", "", true, "Tempo"},
+    {TActionId::Tempo25, "Tempo25", "Ansicht", "Tempo 25 Befehle/s", "", "", "", "", true, "Tempo"},
+    {TActionId::ZoomIn, "ZoomIn", "Ansicht", "&Vergrößern", "Ctrl++",
      "Vergrößern|Schrift aller Bereiche vergrößern (auch Strg+Mausrad)", "zoom-in", "", true},
-    {"ZoomOut", "Ansicht", "Ver&kleinern", "Ctrl+-",
+    {TActionId::ZoomOut, "ZoomOut", "Ansicht", "Ver&kleinern", "Ctrl+-",
      "Verkleinern|Schrift aller Bereiche verkleinern (auch Strg+Mausrad)", "zoom-out", "", true},
-    {"ZoomReset", "Ansicht", "&Originalgröße", "Ctrl+0",
+    {TActionId::ZoomReset, "ZoomReset", "Ansicht", "&Originalgröße", "Ctrl+0",
      "Originalgröße|Schrift aller Bereiche in der ursprünglichen Größe", "zoom-original", "", true},
-    {"Presentation", "Ansicht", "&Präsentationsmodus", "F11",
+    {TActionId::Presentation, "Presentation", "Ansicht", "&Präsentationsmodus", "F11",
      "Präsentationsmodus|Vollbild mit großer Schrift für den Beamer; zurück mit F11 oder Esc",
      "view-fullscreen", "", true},
     // The settings decide which colours hold at start.
-    {"ColoursLight", "Ansicht", "&Hell", "", "Hell|Helle Farben, unabhängig vom Desktop", "", "",
-     true, "Colours"},
-    {"ColoursDark", "Ansicht", "&Dunkel", "", "Dunkel|Dunkle Farben, unabhängig vom Desktop", "",
-     "", true, "Colours"},
-    {"ColoursSystem", "Ansicht", "&System", "", "System|Die Farben des Desktops", "", "", true,
-     "Colours"},
+    {TActionId::ColoursLight, "ColoursLight", "Ansicht", "&Hell", "",
+     "Hell|Helle Farben, unabhängig vom Desktop", "", "", true, "Colours"},
+    {TActionId::ColoursDark, "ColoursDark", "Ansicht", "&Dunkel", "",
+     "Dunkel|Dunkle Farben, unabhängig vom Desktop", "", "", true, "Colours"},
+    {TActionId::ColoursSystem, "ColoursSystem", "Ansicht", "&System", "",
+     "System|Die Farben des Desktops", "", "", true, "Colours"},
     // The first holds at start: code and console on pages of their own.
-    {"PagesLayout", "Ansicht", "Code und Console auf &getrennten Seiten", "",
-     "Getrennte Seiten|Code und Console auf zwei Seiten, umzuschalten mit F12", "", "", true,
+    {TActionId::PagesLayout, "PagesLayout", "Ansicht", "Code und Console auf &getrennten Seiten",
+     "", "Getrennte Seiten|Code und Console auf zwei Seiten, umzuschalten mit F12", "", "", true,
      "Layout"},
-    {"SideBySideLayout", "Ansicht", "Code, Console und Werte &nebeneinander", "",
+    {TActionId::SideBySideLayout, "SideBySideLayout", "Ansicht",
+     "Code, Console und Werte &nebeneinander", "",
      "Nebeneinander|Quelltext, Console und Werteliste zugleich sichtbar", "", "", true, "Layout"},
 };
 
 struct TMenuEntry {
-    const char* Action;            // nullptr: a separator
-    const char* Caption = nullptr; // where the menu shows its own caption
+    std::optional<TActionId> Action; // none: a separator
+    const char* Caption = nullptr;   // where the menu shows its own caption
 };
 
 struct TMenuInfo {
@@ -112,67 +126,79 @@ struct TMenuInfo {
 };
 
 const std::vector<TMenuInfo> kMenus = {
-    {"&Datei", {{"New"}, {nullptr}, {"Open"}, {"Save"}, {"SaveAs"}, {nullptr}, {"Exit"}}},
+    {"&Datei",
+     {{TActionId::New},
+      {},
+      {TActionId::Open},
+      {TActionId::Save},
+      {TActionId::SaveAs},
+      {},
+      {TActionId::Exit}}},
     {"&Bearbeiten",
-     {{"Undo"},
-      {"Redo", "&Wiederherstellen"},
-      {nullptr},
-      {"Cut"},
-      {"Copy"},
-      {"Paste"},
-      {"Delete"},
-      {nullptr},
-      {"SelectAll"}}},
-    {"&Suchen", {{"Find"}, {"Replace"}}},
+     {{TActionId::Undo},
+      {TActionId::Redo, "&Wiederherstellen"},
+      {},
+      {TActionId::Cut},
+      {TActionId::Copy},
+      {TActionId::Paste},
+      {TActionId::Delete},
+      {},
+      {TActionId::SelectAll}}},
+    {"&Suchen", {{TActionId::Find}, {TActionId::Replace}}},
     {"S&tart",
-     {{"CheckSyntax", "&Syntaxtest"},
-      {"Run"},
-      {"Step"},
-      {"Test"},
-      {"Abort", "&Programm abbrechen"},
-      {nullptr},
-      {"Continue"},
-      {"RunToCursor"},
-      {"Pause"},
-      {"StepBack"},
-      {"ToggleBreakpoint"},
-      {nullptr},
-      {"ClearConsole"}}},
+     {{TActionId::CheckSyntax, "&Syntaxtest"},
+      {TActionId::Run},
+      {TActionId::Step},
+      {TActionId::Test},
+      {TActionId::Abort, "&Programm abbrechen"},
+      {},
+      {TActionId::Continue},
+      {TActionId::RunToCursor},
+      {TActionId::Pause},
+      {TActionId::StepBack},
+      {TActionId::ToggleBreakpoint},
+      {},
+      {TActionId::ClearConsole}}},
     {"&Ansicht",
-     {{"ZoomIn"},
-      {"ZoomOut"},
-      {"ZoomReset"},
-      {nullptr},
-      {"Presentation"},
-      {nullptr},
-      {"ColoursLight"},
-      {"ColoursDark"},
-      {"ColoursSystem"},
-      {nullptr},
-      {"PagesLayout"},
-      {"SideBySideLayout"},
-      {nullptr},
-      {"DecimalNumbers"},
-      {"HexNumbers"},
-      {"BothNumbers"},
-      {nullptr},
-      {"Tempo1"},
-      {"Tempo2"},
-      {"Tempo5"},
-      {"Tempo10"},
-      {"Tempo25"},
-      {"TempoMax"}}},
-    {"&Hilfe", {{"About", "&Info..."}}},
+     {{TActionId::ZoomIn},
+      {TActionId::ZoomOut},
+      {TActionId::ZoomReset},
+      {},
+      {TActionId::Presentation},
+      {},
+      {TActionId::ColoursLight},
+      {TActionId::ColoursDark},
+      {TActionId::ColoursSystem},
+      {},
+      {TActionId::PagesLayout},
+      {TActionId::SideBySideLayout},
+      {},
+      {TActionId::DecimalNumbers},
+      {TActionId::HexNumbers},
+      {TActionId::BothNumbers},
+      {},
+      {TActionId::Tempo1},
+      {TActionId::Tempo2},
+      {TActionId::Tempo5},
+      {TActionId::Tempo10},
+      {TActionId::Tempo25},
+      {TActionId::TempoMax}}},
+    {"&Hilfe", {{TActionId::About, "&Info..."}}},
 };
 
-const std::vector<const char*> kToolBar = {
-    "New",  "Open",     "Save",  nullptr, "Cut",         "Copy",  "Paste",
-    nullptr, "Undo",    "Redo",  nullptr, "CheckSyntax", "Run",   "Step",
-    "Abort", nullptr,   "Continue", "RunToCursor", "Pause", "StepBack", "ToggleBreakpoint",
-    nullptr, "About"};
+const std::vector<std::optional<TActionId>> kToolBar = {
+    TActionId::New,   TActionId::Open,     TActionId::Save,
+    std::nullopt,     TActionId::Cut,      TActionId::Copy,
+    TActionId::Paste, std::nullopt,        TActionId::Undo,
+    TActionId::Redo,  std::nullopt,        TActionId::CheckSyntax,
+    TActionId::Run,   TActionId::Step,     TActionId::Abort,
+    std::nullopt,     TActionId::Continue, TActionId::RunToCursor,
+    TActionId::Pause, TActionId::StepBack, TActionId::ToggleBreakpoint,
+    std::nullopt,     TActionId::About};
 
-const std::vector<const char*> kPopup = {"Undo",  "Redo",   nullptr, "Cut",      "Copy",
-                                         "Paste", "Delete", nullptr, "SelectAll"};
+const std::vector<std::optional<TActionId>> kPopup = {
+    TActionId::Undo,  TActionId::Redo,   std::nullopt, TActionId::Cut,      TActionId::Copy,
+    TActionId::Paste, TActionId::Delete, std::nullopt, TActionId::SelectAll};
 
 // Leaves the keys of actions to the window's shortcuts.
 class TKeyGuard : public QObject {
@@ -235,6 +261,8 @@ TActionList::TActionList(QWidget* window) : Window(window) {
         QIcon::setThemeName(QStringLiteral("Tango"));
     }
     for (const TActionInfo& info : kActions) {
+        // The table lists the ids in their order, so an id is an index.
+        Q_ASSERT(static_cast<std::size_t>(info.Id) == Actions.size());
         auto* action = new QAction(QString::fromUtf8(info.Caption), window);
         action->setObjectName(QString::fromLatin1(info.Name));
         action->setProperty("category", QString::fromUtf8(info.Category));
@@ -263,7 +291,6 @@ TActionList::TActionList(QWidget* window) : Window(window) {
         // menu (F12).
         window->addAction(action);
         Actions.push_back(action);
-        ByName[action->objectName()] = action;
     }
 }
 
@@ -282,10 +309,6 @@ void TActionList::GuardKeys(QWidget* control) {
     control->installEventFilter(KeyGuard);
 }
 
-QAction* TActionList::operator[](const char* name) const {
-    return ByName.at(QString::fromLatin1(name));
-}
-
 void TActionList::FillMenuBar(QMenuBar* bar) const {
     for (const TMenuInfo& info : kMenus) {
         QMenu* menu = bar->addMenu(QString::fromUtf8(info.Caption));
@@ -293,11 +316,11 @@ void TActionList::FillMenuBar(QMenuBar* bar) const {
             if (!entry.Action) {
                 menu->addSeparator();
             } else if (!entry.Caption) {
-                menu->addAction((*this)[entry.Action]);
+                menu->addAction((*this)[*entry.Action]);
             } else {
                 // The menu shows its own caption but stays the same command:
                 // a proxy item follows the action's state and triggers it.
-                QAction* action = (*this)[entry.Action];
+                QAction* action = (*this)[*entry.Action];
                 auto* item = new QAction(action->icon(), QString::fromUtf8(entry.Caption), menu);
                 item->setShortcuts(action->shortcuts());
                 item->setShortcutContext(Qt::WidgetShortcut); // the action owns the key
@@ -319,12 +342,12 @@ void TActionList::FillMenuBar(QMenuBar* bar) const {
 
 void TActionList::FillToolBar(QToolBar* bar) const {
     auto* noToolTip = new TNoToolTip(bar);
-    for (const char* name : kToolBar) {
-        if (!name) {
+    for (const std::optional<TActionId>& id : kToolBar) {
+        if (!id) {
             bar->addSeparator();
             continue;
         }
-        QAction* action = (*this)[name];
+        QAction* action = (*this)[*id];
         bar->addAction(action);
         if (action->property("hint").toString().isEmpty()) {
             if (QWidget* button = bar->widgetForAction(action)) {
@@ -335,9 +358,9 @@ void TActionList::FillToolBar(QToolBar* bar) const {
 }
 
 void TActionList::FillPopup(QMenu* menu) const {
-    for (const char* name : kPopup) {
-        if (name) {
-            menu->addAction((*this)[name]);
+    for (const std::optional<TActionId>& id : kPopup) {
+        if (id) {
+            menu->addAction((*this)[*id]);
         } else {
             menu->addSeparator();
         }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QActionGroup;
@@ -17,7 +18,58 @@ class QWidget;
 
 namespace quarnel {
 
+// Every command of the window, in the order of the action table; the
+// compiler checks every use.
+enum class TActionId {
+    Undo,
+    Redo,
+    Cut,
+    Copy,
+    Paste,
+    SelectAll,
+    Delete,
+    New,
+    Open,
+    Save,
+    SaveAs,
+    Exit,
+    Find,
+    Replace,
+    About,
+    CheckSyntax,
+    Run,
+    Step,
+    Test,
+    SwitchPage,
+    ClearConsole,
+    Abort,
+    Continue,
+    RunToCursor,
+    Pause,
+    StepBack,
+    ToggleBreakpoint,
+    DecimalNumbers,
+    HexNumbers,
+    BothNumbers,
+    TempoMax,
+    Tempo1,
+    Tempo2,
+    Tempo5,
+    Tempo10,
+    Tempo25,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset,
+    Presentation,
+    ColoursLight,
+    ColoursDark,
+    ColoursSystem,
+    PagesLayout,
+    SideBySideLayout,
+};
+
 struct TActionInfo {
+    TActionId Id;
     const char* Name;     // object name, e.g. "Run"
     const char* Category; // "Bearbeiten", "Datei", ...
     const char* Caption;  // "&" marks the accelerator letter
@@ -39,7 +91,7 @@ public:
     // shortcut.
     explicit TActionList(QWidget* window);
 
-    QAction* operator[](const char* name) const;
+    QAction* operator[](TActionId id) const { return Actions[static_cast<std::size_t>(id)]; }
     const std::vector<QAction*>& All() const { return Actions; }
 
     void FillMenuBar(QMenuBar* bar) const;
@@ -54,8 +106,7 @@ public:
     void GuardKeys(QWidget* control);
 
 private:
-    std::vector<QAction*> Actions;
-    std::map<QString, QAction*> ByName;
+    std::vector<QAction*> Actions; // in the order of TActionId
     std::map<QString, QActionGroup*> Groups;
     QWidget* Window;
     QObject* KeyGuard = nullptr;

@@ -17,8 +17,8 @@ TEditActions::TEditActions(TActionList& actions, TCodeEditor* editor, TConsole* 
 }
 
 void TEditActions::Connect() {
-    auto onTarget = [this](const char* name, auto onEditor, auto onConsole) {
-        connect(FActions[name], &QAction::triggered, this, [=, this] {
+    auto onTarget = [this](TActionId id, auto onEditor, auto onConsole) {
+        connect(FActions[id], &QAction::triggered, this, [=, this] {
             if (Target() == FConsole) {
                 onConsole(FConsole);
             } else {
@@ -28,20 +28,21 @@ void TEditActions::Connect() {
         });
     };
     onTarget(
-        "Undo", [](TCodeEditor* e) { e->undo(); }, [](TConsole* c) { c->undo(); });
+        TActionId::Undo, [](TCodeEditor* e) { e->undo(); }, [](TConsole* c) { c->undo(); });
     onTarget(
-        "Cut", [](TCodeEditor* e) { e->cut(); }, [](TConsole* c) { c->cut(); });
+        TActionId::Cut, [](TCodeEditor* e) { e->cut(); }, [](TConsole* c) { c->cut(); });
     onTarget(
-        "Copy", [](TCodeEditor* e) { e->copy(); }, [](TConsole* c) { c->copy(); });
+        TActionId::Copy, [](TCodeEditor* e) { e->copy(); }, [](TConsole* c) { c->copy(); });
     onTarget(
-        "Paste", [](TCodeEditor* e) { e->paste(); }, [](TConsole* c) { c->paste(); });
+        TActionId::Paste, [](TCodeEditor* e) { e->paste(); }, [](TConsole* c) { c->paste(); });
     onTarget(
-        "SelectAll", [](TCodeEditor* e) { e->selectAll(); }, [](TConsole* c) { c->selectAll(); });
+        TActionId::SelectAll, [](TCodeEditor* e) { e->selectAll(); },
+        [](TConsole* c) { c->selectAll(); });
     onTarget(
-        "Delete", [](TCodeEditor* e) { e->removeSelectedText(); },
+        TActionId::Delete, [](TCodeEditor* e) { e->removeSelectedText(); },
         [](TConsole* c) { c->textCursor().removeSelectedText(); });
     // Redo is the editor's alone.
-    connect(FActions["Redo"], &QAction::triggered, this, [this] {
+    connect(FActions[TActionId::Redo], &QAction::triggered, this, [this] {
         FEditor->redo();
         Update();
     });
@@ -69,7 +70,7 @@ QWidget* TEditActions::Target() const {
 
 void TEditActions::Update() {
     TActionList& a = FActions;
-    a["Redo"]->setEnabled(FEditor->isRedoAvailable());
+    a[TActionId::Redo]->setEnabled(FEditor->isRedoAvailable());
     QWidget* focus = Target();
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const bool clipboardHasText =
@@ -81,21 +82,21 @@ void TEditActions::Update() {
         // earlier output cannot be cut or deleted.
         const bool changeable =
             writable && cursor.hasSelection() && cursor.selectionStart() >= FConsole->InputStart;
-        a["Undo"]->setEnabled(writable && FConsole->document()->isUndoAvailable());
-        a["Cut"]->setEnabled(changeable);
-        a["Copy"]->setEnabled(cursor.hasSelection());
-        a["Paste"]->setEnabled(writable && clipboardHasText);
-        a["Delete"]->setEnabled(changeable);
-        a["SelectAll"]->setEnabled(true);
+        a[TActionId::Undo]->setEnabled(writable && FConsole->document()->isUndoAvailable());
+        a[TActionId::Cut]->setEnabled(changeable);
+        a[TActionId::Copy]->setEnabled(cursor.hasSelection());
+        a[TActionId::Paste]->setEnabled(writable && clipboardHasText);
+        a[TActionId::Delete]->setEnabled(changeable);
+        a[TActionId::SelectAll]->setEnabled(true);
     } else {
         const bool selected = FEditor->hasSelectedText();
         const bool writable = !FEditor->isReadOnly();
-        a["Undo"]->setEnabled(writable && FEditor->isUndoAvailable());
-        a["Cut"]->setEnabled(writable && selected);
-        a["Copy"]->setEnabled(selected);
-        a["Paste"]->setEnabled(writable && clipboardHasText);
-        a["Delete"]->setEnabled(writable && selected);
-        a["SelectAll"]->setEnabled(true);
+        a[TActionId::Undo]->setEnabled(writable && FEditor->isUndoAvailable());
+        a[TActionId::Cut]->setEnabled(writable && selected);
+        a[TActionId::Copy]->setEnabled(selected);
+        a[TActionId::Paste]->setEnabled(writable && clipboardHasText);
+        a[TActionId::Delete]->setEnabled(writable && selected);
+        a[TActionId::SelectAll]->setEnabled(true);
     }
 }
 

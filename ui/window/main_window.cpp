@@ -223,26 +223,30 @@ void TMainWindow::ShowError(const std::exception& error) {
 }
 
 void TMainWindow::ConnectActions() {
-    Bind("CheckSyntax", FRunControl, &TRunControl::CheckSyntax);
-    Bind("Run", FRunControl, &TRunControl::Run);
-    Bind("Step", FRunControl, &TRunControl::Step);
-    Bind("Abort", FRunControl, &TRunControl::Abort);
-    Bind("Test", FTests, &TTestControl::Test);
-    Bind("ClearConsole", this, &TMainWindow::ClearConsole);
-    Bind("SwitchPage", this, &TMainWindow::SwitchPage);
-    Bind("About", this, &TMainWindow::ShowInfo);
-    Bind("New", FDocument, &TDocument::New);
-    Bind("Open", FDocument, &TDocument::Open);
-    Bind("Save", FDocument, &TDocument::Save);
-    Bind("SaveAs", FDocument, &TDocument::SaveAs);
-    Bind("Exit", static_cast<QWidget*>(this), &QWidget::close);
-    Bind("Find", FSearch, &TSearchController::ShowFind);
-    Bind("Replace", FSearch, &TSearchController::ShowReplace);
+    Bind(TActionId::CheckSyntax, FRunControl, &TRunControl::CheckSyntax);
+    Bind(TActionId::Run, FRunControl, &TRunControl::Run);
+    Bind(TActionId::Step, FRunControl, &TRunControl::Step);
+    Bind(TActionId::Abort, FRunControl, &TRunControl::Abort);
+    Bind(TActionId::Continue, FRunControl, &TRunControl::Continue);
+    Bind(TActionId::RunToCursor, FRunControl, &TRunControl::RunToCursor);
+    Bind(TActionId::Pause, FRunControl, &TRunControl::Pause);
+    Bind(TActionId::StepBack, FRunControl, &TRunControl::StepBack);
+    Bind(TActionId::ToggleBreakpoint, FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
+    Bind(TActionId::Test, FTests, &TTestControl::Test);
+    Bind(TActionId::ClearConsole, this, &TMainWindow::ClearConsole);
+    Bind(TActionId::SwitchPage, this, &TMainWindow::SwitchPage);
+    Bind(TActionId::About, this, &TMainWindow::ShowInfo);
+    Bind(TActionId::New, FDocument, &TDocument::New);
+    Bind(TActionId::Open, FDocument, &TDocument::Open);
+    Bind(TActionId::Save, FDocument, &TDocument::Save);
+    Bind(TActionId::SaveAs, FDocument, &TDocument::SaveAs);
+    Bind(TActionId::Exit, static_cast<QWidget*>(this), &QWidget::close);
+    Bind(TActionId::Find, FSearch, &TSearchController::ShowFind);
+    Bind(TActionId::Replace, FSearch, &TSearchController::ShowReplace);
 
     ConnectRunViews();
     connect(FRunControl, &TRunControl::stateChanged, this, &TMainWindow::ShowRunState);
-    connect(FRunControl, &TRunControl::stoppedForClose, this,
-            [this] { QTimer::singleShot(0, this, &QWidget::close); });
+    ShowRunState(FRunControl->State());
     connect(FDocument, &TDocument::fileNameChanged, this,
             [this](const QString& name) { setWindowTitle(QStringLiteral("Quarnel32 - ") + name); });
     connect(FDocument, &TDocument::modifiedChanged, this, &TMainWindow::ShowStatus);
@@ -310,15 +314,15 @@ void TMainWindow::dropEvent(QDropEvent* event) {
 
 void TMainWindow::ShowRunState(TRunState state) {
     const TRunActions allowed = RunActionsFor(state);
-    (*FActions)["Run"]->setEnabled(allowed.Run);
-    (*FActions)["CheckSyntax"]->setEnabled(allowed.CheckSyntax);
-    (*FActions)["Step"]->setEnabled(allowed.Step);
-    (*FActions)["Abort"]->setEnabled(allowed.Abort);
-    (*FActions)["Test"]->setEnabled(allowed.Test());
-    (*FActions)["Continue"]->setEnabled(allowed.Continue);
-    (*FActions)["RunToCursor"]->setEnabled(allowed.RunToCursor);
-    (*FActions)["Pause"]->setEnabled(allowed.Pause);
-    (*FActions)["StepBack"]->setEnabled(FRunControl->CanStepBack());
+    (*FActions)[TActionId::Run]->setEnabled(allowed.Run);
+    (*FActions)[TActionId::CheckSyntax]->setEnabled(allowed.CheckSyntax);
+    (*FActions)[TActionId::Step]->setEnabled(allowed.Step);
+    (*FActions)[TActionId::Abort]->setEnabled(allowed.Abort);
+    (*FActions)[TActionId::Test]->setEnabled(allowed.Test);
+    (*FActions)[TActionId::Continue]->setEnabled(allowed.Continue);
+    (*FActions)[TActionId::RunToCursor]->setEnabled(allowed.RunToCursor);
+    (*FActions)[TActionId::Pause]->setEnabled(allowed.Pause);
+    (*FActions)[TActionId::StepBack]->setEnabled(allowed.StepBack);
 }
 
 void TMainWindow::ShowRefusal(const QString& reason) {
@@ -355,24 +359,13 @@ void TMainWindow::JumpToErrorLine() {
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {
-    // Unsaved work is not thrown away without a question. It comes first, so
-    // that Cancel leaves a run, a pending prompt and a paused step sequence
-    // exactly as they were; once answered, it is not asked again when the
-    // close comes back after the run has stopped.
-    if (!FCloseConfirmed) {
-        if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
-            event->ignore();
-            return;
-        }
-        FCloseConfirmed = true;
-    }
-    if (FRunControl->Executing()) {
-        // The command handler still runs below us: stop the program, end a
-        // pending prompt, and close once the handler has returned.
-        FRunControl->StopForClose();
+    // Unsaved work is not thrown away without a question. Cancel leaves a
+    // run, a pending prompt and a paused step sequence exactly as they were.
+    if (FDocument->Modified() && FDocument->AskSaveChanges() == QMessageBox::Cancel) {
         event->ignore();
         return;
     }
+    FRunControl->Close();
     SaveSettings();
     QMainWindow::closeEvent(event);
 }

@@ -100,8 +100,8 @@ private:
     // An error inside a command is shown, as a general error handler would,
     // instead of escaping into the event loop.
     template <typename Target, typename Handler>
-    void Bind(const char* name, Target* target, Handler handler) {
-        connect((*FActions)[name], &QAction::triggered, this, [this, target, handler] {
+    void Bind(TActionId id, Target* target, Handler handler) {
+        connect((*FActions)[id], &QAction::triggered, this, [this, target, handler] {
             try {
                 (target->*handler)();
             } catch (const std::exception& e) {
@@ -160,7 +160,6 @@ private:
     TRunMarks* FRunMarks = nullptr;
     // What the status bar says of the set the window started with.
     QString FOwnSyntaxNote;
-    bool FCloseConfirmed = false; // the save question was answered Yes or No
 };
 
 } // namespace quarnel

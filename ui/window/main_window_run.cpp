@@ -13,11 +13,6 @@
 namespace quarnel {
 
 void TMainWindow::ConnectRunViews() {
-    Bind("Continue", FRunControl, &TRunControl::Continue);
-    Bind("RunToCursor", FRunControl, &TRunControl::RunToCursor);
-    Bind("Pause", FRunControl, &TRunControl::Pause);
-    Bind("StepBack", FRunControl, &TRunControl::StepBack);
-    Bind("ToggleBreakpoint", FRunMarks, &TRunMarks::ToggleBreakpointAtCaret);
 
     connect(FRunMarks, &TRunMarks::refused, this, &TMainWindow::ShowRefusal);
     // Breakpoints belong to the text they were set in.

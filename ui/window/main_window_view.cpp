@@ -49,18 +49,18 @@ void TMainWindow::SetUpView() {
     connect(FValueModel, &QAbstractItemModel::columnsRemoved, this, &TMainWindow::FitValuePanel);
     FZoom->Follow(statusBar(), [this] { FStatus->Scale(FZoom->Factor()); });
 
-    Bind("ZoomIn", FZoom, &TZoom::ZoomIn);
-    Bind("ZoomOut", FZoom, &TZoom::ZoomOut);
-    Bind("ZoomReset", FZoom, &TZoom::Reset);
-    FPresentation = new TPresentation(this, *FZoom, (*FActions)["Presentation"]);
-    Bind("Presentation", FPresentation, &TPresentation::Toggle);
+    Bind(TActionId::ZoomIn, FZoom, &TZoom::ZoomIn);
+    Bind(TActionId::ZoomOut, FZoom, &TZoom::ZoomOut);
+    Bind(TActionId::ZoomReset, FZoom, &TZoom::Reset);
+    FPresentation = new TPresentation(this, *FZoom, (*FActions)[TActionId::Presentation]);
+    Bind(TActionId::Presentation, FPresentation, &TPresentation::Toggle);
 
     FColourChoice = new TColourSchemeChoice(this);
     FNumberFormat = new TNumberFormatChoice(this, FValueModel);
     FTempo = new TTempoChoice(this);
     connect(FTempo, &TTempoChoice::chosen, FRunControl, &TRunControl::SetTempo);
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
-        bar->insertWidget((*FActions)["StepBack"], FTempo->Box());
+        bar->insertWidget((*FActions)[TActionId::StepBack], FTempo->Box());
     }
     FLayoutChoice = std::make_unique<TMenuChoice<bool>>(
         this, this, "Aufteilung",

@@ -179,7 +179,7 @@ void TWebSession::InstallLineHook() {
             FHistory.LineDone(sender);
         }
         if (FStepLimit != 0 && ++FLinesPassed >= FStepLimit) {
-            sender.AbortRequested = true;
+            sender.RequestAbortAfterLine();
             FLimitReached = true;
         }
     };

@@ -9,6 +9,8 @@
 #include "temp_dir.h"
 #include "window/main_window.h"
 
+#include "action_named.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -49,7 +51,7 @@ protected:
         return front;
     }
     QString Path(const char* name) { return QString::fromStdString(Dir.File(name)); }
-    void Trigger(const char* name) { Window->Actions()[name]->trigger(); }
+    void Trigger(const char* name) { ActionNamed(*Window, name)->trigger(); }
     void Type(const QString& text) {
         Window->Editor()->setFocus();
         QTest::keyClicks(Window->Editor(), text);

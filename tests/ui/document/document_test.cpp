@@ -247,10 +247,10 @@ TEST_F(Documents, RefusedCharacterIsNamedInTheStatusBar) {
 
 TEST_F(Documents, RedoAlwaysActsOnTheEditor) {
     Type(QStringLiteral("lade"));
-    EXPECT_FALSE(Window->Actions()["Redo"]->isEnabled());
+    EXPECT_FALSE(Window->Actions()[TActionId::Redo]->isEnabled());
     QTest::keyClick(Window->Editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Window->Editor()->text(), QString());
-    EXPECT_TRUE(Window->Actions()["Redo"]->isEnabled());
+    EXPECT_TRUE(Window->Actions()[TActionId::Redo]->isEnabled());
     Window->Pages()->setCurrentIndex(1);
     Window->Console()->setFocus();
     QTest::keyClick(Window->Console(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -263,7 +263,7 @@ TEST_F(Documents, SearchActionsOpenTheModelessDialogs) {
     ASSERT_NE(Window->Search()->FindDialog(), nullptr);
     EXPECT_TRUE(Window->Search()->FindDialog()->isVisible());
     EXPECT_FALSE(Window->Search()->FindDialog()->isModal());
-    Window->Actions()["Replace"]->trigger();
+    Window->Actions()[TActionId::Replace]->trigger();
     EXPECT_TRUE(Window->Search()->ReplaceDialog()->isVisible());
 }
 
@@ -274,7 +274,7 @@ TEST_F(Documents, FindDialogMovesOffTheMatchItFound) {
     }
     Window->Editor()->setText(lines.join(QLatin1Char('\n')));
     Window->Editor()->setCursorPosition(0, 0);
-    Window->Actions()["Find"]->trigger();
+    Window->Actions()[TActionId::Find]->trigger();
     TFindDialog* dialog = Window->Search()->FindDialog();
     // Where the centred match will appear, as a dialog opened over the
     // middle of the editor would cover it.

@@ -1,6 +1,7 @@
 // The real open and save dialogs on a real X server (Xvfb): typed names, the
 // completer's list, the filters, and the window afterwards.
 
+#include "action_named.h"
 #include "common/error_box.h"
 #include "common/german.h"
 #include "common/workbench_settings.h"
@@ -65,7 +66,7 @@ protected:
             steps(*dialog);
         });
         timer->start(20);
-        Window->Actions()[action]->trigger();
+        test::ActionNamed(*Window, action)->trigger();
         delete timer;
         EXPECT_TRUE(ran) << action;
     }
@@ -151,7 +152,7 @@ TEST_F(RealDialogs, EditActionsFollowTheEditorAfterATypedName) {
         Window->Editor()->setSelection(0, 0, 0, 4);
         QTest::qWait(50);
         for (const char* name : {"Cut", "Copy", "Delete"}) {
-            EXPECT_TRUE(Window->Actions()[name]->isEnabled()) << c.action << ": " << name;
+            EXPECT_TRUE(test::ActionNamed(*Window, name)->isEnabled()) << c.action << ": " << name;
         }
         QGuiApplication::clipboard()->clear();
         Key(Qt::Key_C, Qt::ControlModifier);
@@ -256,7 +257,7 @@ TEST_F(RealDialogs, QtsOwnTextsAreGerman) {
         box->button(QMessageBox::Cancel)->click();
     });
     timer->start(20);
-    Window->Actions()["New"]->trigger();
+    Window->Actions()[TActionId::New]->trigger();
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Ja"),
                                     QStringLiteral("Nein")}));

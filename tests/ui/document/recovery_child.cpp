@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     quarnel::TDocument::AskQuestion = [](QWidget*, const QString&) { return QMessageBox::No; };
     quarnel::TMainWindow window(QStringLiteral("/nonexistent/Syntax.ini"));
     window.show();
-    window.Document().OpenFile(QFile::decodeName(argv[1]));
+    if (*argv[1]) { // an empty name: the untitled text of a new window
+        window.Document().OpenFile(QFile::decodeName(argv[1]));
+    }
     window.Editor()->setCursorPosition(0, 0);
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(argv[2]));
     QApplication::sendEvent(window.Editor(), &press);

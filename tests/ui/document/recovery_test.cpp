@@ -83,6 +83,19 @@ TEST_F(Recovery, AKilledWorkbenchsTextComesBackExactly) {
     EXPECT_EQ(FilesInFolder(), QStringList());
 }
 
+// A copy of a text never saved is offered under the name the title bar gave it.
+TEST_F(Recovery, AnUntitledCopyIsOfferedAsUnbenannt) {
+    QProcess child;
+    StartChild(child, QString(), QStringLiteral("data 1"), "warten");
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    Window->Recovery().OfferCopies();
+    ASSERT_EQ(RestoreQuestions.size(), 1);
+    EXPECT_TRUE(RestoreQuestions[0].startsWith(
+        QStringLiteral("Ungespeicherte \u00C4nderungen von unbenannt (")))
+        << RestoreQuestions[0].toStdString();
+}
+
 TEST_F(Recovery, NothingIsOfferedAfterACleanExit) {
     const QString file = QString::fromStdString(Dir.Write("prog.txt", "end."));
     QProcess child;

@@ -59,6 +59,7 @@ protected:
         const QRect cell = Cases()->visualItemRect(Cases()->item(row, 1));
         QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell.center());
+        Settle();
     }
 
     int Asked = 0;
@@ -101,16 +102,28 @@ TEST_F(TestPage, ShiftF9GradesTheOpenProgramAgainstTheTestFileBesideIt) {
     EXPECT_EQ(Window->Console()->toPlainText(), QString());
 }
 
+// Wherever the first failure stands, it is the row chosen.
+TEST_F(TestPage, TheFirstFailedCaseIsChosenAlsoBelowAPassedOne) {
+    Open();
+    Dir.Write("summe.test", "[Fall: null]\nEingabe: 0 0\nAusgabe: Die Summe ist:\nAusgabe: 0\n"
+                            "[Fall: eins]\nEingabe: 1 1\nAusgabe: Die Summe ist:\nAusgabe: 2\n");
+    OpenProgram("summe.txt", kWrongSum);
+    Do("Test");
+    ASSERT_EQ(Cases()->rowCount(), 2);
+    EXPECT_EQ(Cases()->currentRow(), 1);
+    EXPECT_EQ(Comparison(1), (QStringList{QStringLiteral("Die Summe ist:"), QStringLiteral("0")}));
+}
+
 TEST_F(TestPage, DoubleClickReplaysAFailedCaseOnAFreshMachineWithItsNumbersTyped) {
     Open();
     SetProgram(QStringLiteral("data 7\nstor 5\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_EQ(Row(QStringLiteral("5")), QStringLiteral("7"));
-    Action("ClearConsole")->trigger();
+    Do("ClearConsole");
 
     Dir.Write("summe.test", kTests);
     OpenProgram("summe.txt", kWrongSum);
-    Action("Test")->trigger();
+    Do("Test");
     DoubleClickCase(2); // passed: nothing to replay
     EXPECT_EQ(Window->Console()->toPlainText(), QString());
 
@@ -131,7 +144,7 @@ TEST_F(TestPage, DoubleClickReplaysAFailedCaseOnAFreshMachineWithItsNumbersTyped
 
     // The numbers belonged to the replay only: the next run asks the user.
     TypeWhenAsked({QStringLiteral("3"), QStringLiteral("1")});
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("6: writ 2\t<Stack[2]> = 2")))
         << ConsoleLines().join(QLatin1Char('|')).toStdString();
 }
@@ -144,7 +157,7 @@ TEST_F(TestPage, AHiddenCaseShowsOnlyItsNameAndResult) {
                                                   "Eingabe: -777 5\nAusgabe: Die Summe ist:\n"
                                                   "Ausgabe: -772\n");
     OpenProgram("summe.txt", kWrongSum);
-    Action("Test")->trigger();
+    Do("Test");
     ASSERT_EQ(Cases()->rowCount(), 4);
     EXPECT_EQ(CaseText(3, 1), QStringLiteral("geheim"));
     EXPECT_EQ(CaseText(3, 2), QStringLiteral("nicht bestanden"));
@@ -172,7 +185,7 @@ TEST_F(TestPage, TheTaskOfTheExerciseStandsAboveTheRows) {
                             "e egal.\n" +
                                 std::string(kTests));
     OpenProgram("summe.txt", kWrongSum);
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_FALSE(Window->TestPage()->Task()->isHidden());
     EXPECT_EQ(Window->TestPage()->Task()->text(),
               QString::fromUtf8("Addieren Sie zwei Zahlen; geben Sie die Summe aus.\n\n"
@@ -186,21 +199,22 @@ TEST_F(TestPage, F7PausesAReplayedCase) {
     Open();
     Dir.Write("schleife.test", "[Fall: a]\nEingabe: 5 6 7 8 9\nAkku: 1\n");
     OpenProgram("schleife.txt", ":l\nread 0\nwrit 0\ngoto :l\nend.\n");
-    Action("Tempo25")->trigger();
-    Action("Test")->trigger();
+    Do("Tempo25");
+    Do("Test");
     ASSERT_EQ(Cases()->rowCount(), 1);
-    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        Settle();
     };
     QTimer::singleShot(150, Window.get(), [&] { press(Qt::Key_F7); });
     // Should F7 not pause it, the test ends the endless loop.
     QTimer::singleShot(5000, Window.get(), [this] {
-        if (Window->RunControl().State() == TRunState::Running) {
-            Action("Abort")->trigger();
+        if (Executing(Window->RunControl().State())) {
+            Do("Abort");
         }
     });
     DoubleClickCase(0); // returns once the replay pauses or ends
-    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    ASSERT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
     EXPECT_TRUE(Action("Continue")->isEnabled());
     EXPECT_GE(Window->RunMarks().ExecutingLine(), 1);
 
@@ -219,8 +233,8 @@ TEST_F(TestPage, F7PausesAReplayedCase) {
 
     press(Qt::Key_F2, Qt::ControlModifier);
     press(Qt::Key_F6);
-    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
-    Action("TempoMax")->trigger();
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
+    Do("TempoMax");
 }
 
 TEST_F(TestPage, AChosenTestFileIsRememberedForItsProgram) {
@@ -228,16 +242,16 @@ TEST_F(TestPage, AChosenTestFileIsRememberedForItsProgram) {
     const std::string tests = Dir.Write("aufgabe3.test", kTests);
     OpenProgram("abgabe.txt", kWrongSum);
     Chosen = std::nullopt; // cancelled: nothing happens
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_EQ(Asked, 1);
     EXPECT_EQ(Window->Pages()->currentIndex(), 0);
     EXPECT_EQ(Cases()->rowCount(), 0);
 
     Chosen = QString::fromStdString(tests);
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_EQ(Asked, 2);
     EXPECT_EQ(Cases()->rowCount(), 3);
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_EQ(Asked, 2);
     EXPECT_EQ(TTestControl::TestFileFor(Window->Document().FileName()), Chosen);
     // Another program has no choice yet.
@@ -248,7 +262,7 @@ TEST_F(TestPage, ABadTestFileOrAFailedSyntaxTestRunsNothing) {
     Open();
     Dir.Write("summe.test", "[Fall: a]\nEingabe: eins\n");
     OpenProgram("summe.txt", kWrongSum);
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_EQ(Window->Pages()->currentIndex(), 2);
     EXPECT_TRUE(Window->TestPage()->Summary()->text().contains(
         QString::fromUtf8("summe.test“, Zeile 2: Eingabe: erwartet ganze Zahlen")))
@@ -258,7 +272,7 @@ TEST_F(TestPage, ABadTestFileOrAFailedSyntaxTestRunsNothing) {
     Dir.Write("summe.test", kTests);
     Window->Pages()->setCurrentIndex(0);
     SetProgram(QStringLiteral("lade x\nend."));
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_TRUE(Errors().first().startsWith(QStringLiteral("Fehler [Zeile: 0]")));
     EXPECT_EQ(Window->Pages()->currentIndex(), 0);
     EXPECT_EQ(Cases()->rowCount(), 0);
@@ -270,12 +284,12 @@ TEST_F(TestPage, TestenFollowsRunDuringAStepSequence) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     EXPECT_TRUE(Action("Test")->isEnabled());
-    Action("Step")->trigger();
+    Do("Step");
     EXPECT_FALSE(Action("Test")->isEnabled());
-    Action("Test")->trigger(); // even triggered, nothing is asked
+    Do("Test"); // even triggered, nothing is asked
     EXPECT_EQ(Asked, 0);
-    Action("Step")->trigger();
-    Action("Step")->trigger();
+    Do("Step");
+    Do("Step");
     EXPECT_TRUE(Action("Test")->isEnabled());
 }
 

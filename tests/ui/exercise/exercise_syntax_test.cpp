@@ -48,7 +48,7 @@ protected:
     }
     // The syntax test of the editor's text passes.
     bool SyntaxTestPasses() {
-        Action("CheckSyntax")->trigger();
+        Do("CheckSyntax");
         return Errors().value(0) == QStringLiteral("--- keine Syntax-Fehler gefunden ---");
     }
     QString Summary() { return Window->TestPage()->Summary()->text(); }
@@ -85,10 +85,10 @@ TEST_F(ExerciseSyntax, TheExercisesSetHoldsWhileItsProgramIsOpen) {
         EXPECT_EQ(Window->Syntax().Load, "hole") << e.what;
         EXPECT_EQ(Note(), QStringLiteral("Befehlssatz aus ") + QString::fromStdString(e.source));
         EXPECT_TRUE(SyntaxTestPasses()) << Errors().join('\n').toStdString();
-        Action("Run")->trigger();
+        Do("Run");
         EXPECT_TRUE(ConsoleLines().contains(QStringLiteral("fertig")))
             << Window->Console()->toPlainText().toStdString();
-        Action("Test")->trigger();
+        Do("Test");
         EXPECT_TRUE(
             Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
             << Summary().toStdString();
@@ -121,7 +121,7 @@ TEST_F(ExerciseSyntax, TestenPutsTheSetOfAChosenTestFileInEffect) {
     TTestControl::ChooseTestFile = [tests](QWidget*) { return std::optional<QString>(tests); };
     OpenProgram("abgabe.txt", kHoleProgram);
     EXPECT_EQ(Window->Syntax().Load, "nimm");
-    Action("Test")->trigger();
+    Do("Test");
     TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
     EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
         << Summary().toStdString();
@@ -161,7 +161,7 @@ TEST_F(ExerciseSyntax, AnUnusableSetIsToldAndTheWindowsOwnStays) {
         EXPECT_TRUE(Summary().contains(QString::fromUtf8(c.reason))) << Summary().toStdString();
         EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << c.what;
         EXPECT_EQ(Window->Pages()->currentIndex(), 0) << c.what;
-        Action("Test")->trigger();
+        Do("Test");
         EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << c.what;
         EXPECT_EQ(Window->Syntax().Load, "nimm") << c.what;
         EXPECT_EQ(Note().toStdString(), OwnNote.toStdString()) << c.what;
@@ -190,7 +190,7 @@ TEST_F(ExerciseSyntax, WithoutASyntaxLineNothingChangesButTheTaskShows) {
     EXPECT_EQ(Note().toStdString(), OwnNote.toStdString());
 
     OpenProgram("ohne.txt", "data 7\nstor 0\nnimm 0\nend.\n");
-    Action("Test")->trigger();
+    Do("Test");
     EXPECT_TRUE(Summary().startsWith(QString::fromUtf8("ohne.test: 1 von 1 Fällen bestanden")))
         << Summary().toStdString();
     EXPECT_TRUE(Window->TestPage()->Task()->isHidden());
@@ -204,12 +204,12 @@ TEST_F(ExerciseSyntax, AStepSequenceKeepsItsSetUntilItEnds) {
     Dir.Write("hole.ini", kExerciseSet);
     Dir.Write("sieben.test", kExercise);
     OpenProgram("sieben.txt", kHoleProgram);
-    Action("Step")->trigger();
+    Do("Step");
     ASSERT_TRUE(InProgress(Window->RunControl().State()));
-    Action("New")->trigger();
+    Do("New");
     EXPECT_EQ(Window->Syntax().Load, "hole");
-    Action("Abort")->trigger();
-    Action("Step")->trigger(); // ends the sequence without a command
+    Do("Abort");
+    Do("Step"); // ends the sequence without a command
     EXPECT_FALSE(InProgress(Window->RunControl().State()));
     EXPECT_EQ(Window->Syntax().Load, "nimm");
     EXPECT_EQ(Note().toStdString(), OwnNote.toStdString());
@@ -269,7 +269,7 @@ TEST_F(ExerciseSyntax, OpeningTheTestFileWithoutAProgramBesideIt) {
         EXPECT_EQ(Task(), QStringLiteral("Laden Sie 7.")) << w.what;
         EXPECT_EQ(Window->Pages()->currentIndex(), 0) << w.what;
         SetProgram(QString::fromLatin1(kHoleProgram));
-        Action("Test")->trigger();
+        Do("Test");
         EXPECT_TRUE(
             Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
             << w.what << ": " << Summary().toStdString();

@@ -13,7 +13,7 @@ using RunControl = Workbench;
 TEST_F(RunControl, RunOfAFailingProgramOnlyFillsTheErrorList) {
     Open();
     SetProgram(QStringLiteral("lade x\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_EQ(Errors(), QStringList{QString::fromUtf8(
                             "Fehler [Zeile: 0] lade ist keine g\u00FCltige Operation oder x kein "
                             "passendes Argument.")});
@@ -26,7 +26,7 @@ TEST_F(RunControl, RunShowsTraceEndLineAndValues) {
     Open();
     SetProgram(QStringLiteral("data 5\nstor 2\nsub- 2\nend."));
     EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("false"));
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_EQ(Errors().last(), QStringLiteral("--- keine Syntax-Fehler gefunden ---"));
     EXPECT_EQ(Window->Pages()->currentIndex(), 1);
     EXPECT_EQ(ConsoleLines(),
@@ -42,7 +42,7 @@ TEST_F(RunControl, RunShowsTraceEndLineAndValues) {
 
     // A second run starts with what the first left.
     SetProgram(QStringLiteral("add+ 2\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("5"));
     EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("False"));
 }
@@ -50,30 +50,30 @@ TEST_F(RunControl, RunShowsTraceEndLineAndValues) {
 TEST_F(RunControl, StepSequenceKeepsItsCopyAndEndsOnEnd) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
-    Action("Step")->trigger();
-    EXPECT_TRUE(Window->RunControl().Running());
+    Do("Step");
+    EXPECT_TRUE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "0011"); // paused between presses
     // Editing does not change the running copy, but the test checks the new text.
     SetProgram(QStringLiteral("data 7\ndata 8\nprint neu\nend."));
-    Action("Step")->trigger();
+    Do("Step");
     EXPECT_EQ(ConsoleLines().last(), QStringLiteral("1: data 2\t<AC> = 2"));
-    Action("Step")->trigger(); // the old End line
-    EXPECT_FALSE(Window->RunControl().Running());
+    Do("Step"); // the old End line
+    EXPECT_FALSE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "1110");
     EXPECT_EQ(ConsoleLines().mid(2),
               (QStringList{QStringLiteral("--- Programmende ---"), QString(), QString()}));
     // A new sequence starts at line 0 of the current text.
-    Action("Step")->trigger();
+    Do("Step");
     EXPECT_EQ(ConsoleLines().last(), QStringLiteral("0: data 7\t<AC> = 7"));
 }
 
 TEST_F(RunControl, StepAbortStepEndsTheSequenceWithoutACommand) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
-    Action("Step")->trigger();
-    Action("Abort")->trigger();
+    Do("Step");
+    Do("Abort");
     EXPECT_EQ(States(), "0011");
-    Action("Step")->trigger();
+    Do("Step");
     EXPECT_EQ(ConsoleLines(),
               (QStringList{QStringLiteral("0: data 1\t<AC> = 1"),
                            QStringLiteral("--- Programmende ---"), QString(), QString()}));
@@ -83,14 +83,14 @@ TEST_F(RunControl, StepAbortStepEndsTheSequenceWithoutACommand) {
 TEST_F(RunControl, RefusedStepInsideASequenceAndAPendingAbort) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
-    Action("Step")->trigger();
-    Action("Abort")->trigger();
+    Do("Step");
+    Do("Abort");
     SetProgram(QStringLiteral("kaputt"));
-    Action("Step")->trigger();
-    EXPECT_TRUE(Window->RunControl().Running());
+    Do("Step");
+    EXPECT_TRUE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "1110"); // step refused inside a sequence
     SetProgram(QStringLiteral("data 5\ndata 6\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     // The abort request is still pending: the run executes its first line only.
     EXPECT_EQ(ConsoleLines().mid(1),
               (QStringList{QStringLiteral("0: data 5\t<AC> = 5"),
@@ -102,7 +102,7 @@ TEST_F(RunControl, NumberPromptsAreAnsweredByTyping) {
     Open();
     SetProgram(QStringLiteral("read 0\nread 1\nlade 0\nadd+ 1\nend."));
     TypeWhenAsked({QStringLiteral("-12"), QStringLiteral("30")});
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_EQ(ConsoleLines().mid(0, 4),
               (QStringList{QStringLiteral("Bitte geben Sie eine Zahl ein: -12"),
                            QStringLiteral("Bitte geben Sie eine Zahl ein: 30"),
@@ -116,34 +116,27 @@ TEST_F(RunControl, AbortStopsAnEndlessLoopAndTheWindowStaysUsable) {
     SetProgram(QStringLiteral(":loop\nadd+ 0\ngoto :loop\nend."));
     bool sawRunning = false;
     QTimer::singleShot(100, Window.get(), [this, &sawRunning] {
-        sawRunning = Window->RunControl().Running() && States() == "0001";
+        sawRunning = Window->RunControl().InProgress() && States() == "0001";
         Action("SwitchPage")->trigger(); // the window answers meanwhile
         QTest::keyClick(Window.get(), Qt::Key_F2, Qt::ControlModifier);
     });
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_TRUE(sawRunning);
-    EXPECT_FALSE(Window->RunControl().Running());
+    EXPECT_FALSE(Window->RunControl().InProgress());
     EXPECT_EQ(States(), "1110");
     EXPECT_EQ(ConsoleLines().mid(ConsoleLines().size() - 3),
               (QStringList{QStringLiteral("--- Programmende ---"), QString(), QString()}));
-    EXPECT_FALSE(Window->Interpreter().AbortRequested);
+    EXPECT_FALSE(Window->Interpreter().AbortPending());
 }
 
 TEST_F(RunControl, ClosingDuringAPendingPromptEndsTheRunAndTheWindow) {
     Open();
     SetProgram(QStringLiteral("read 0\n:loop\ngoto :loop\nend."));
-    // Closed once the prompt is really waiting.
-    auto* poll = new QTimer(Window.get());
-    QObject::connect(poll, &QTimer::timeout, Window.get(), [this, poll] {
-        if (Window->Console()->ReadPending()) {
-            poll->stop();
-            Window->close();
-        }
-    });
-    poll->start(5);
-    Action("Run")->trigger();
-    QApplication::processEvents();
-    EXPECT_FALSE(Window->RunControl().Running());
+    Do("Run"); // returns with the prompt waiting
+    ASSERT_TRUE(Window->Console()->ReadPending());
+    Window->close();
+    Settle();
+    EXPECT_FALSE(Window->RunControl().InProgress());
     EXPECT_FALSE(Window->isVisible());
 }
 
@@ -159,23 +152,13 @@ TEST_F(RunControl, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
 
     // Closed while the prompt waits, Cancel: the prompt still takes a number.
     SetProgram(QStringLiteral("read 0\nwrit 0\nend."));
-    auto* poll = new QTimer(Window.get());
-    bool closed = false;
-    QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
-        if (!Window->Console()->ReadPending() || Window->Console()->InputDone) {
-            return;
-        }
-        if (!closed) {
-            closed = true;
-            Window->close();
-            return;
-        }
-        poll->stop();
-        QTest::keyClicks(Window->Console(), QStringLiteral("7"));
-        QTest::keyClick(Window->Console(), Qt::Key_Return);
-    });
-    poll->start(5);
-    Action("Run")->trigger();
+    Do("Run"); // returns with the prompt waiting
+    ASSERT_TRUE(Window->Console()->ReadPending());
+    Window->close();
+    EXPECT_TRUE(Window->Console()->ReadPending());
+    QTest::keyClicks(Window->Console(), QStringLiteral("7"));
+    QTest::keyClick(Window->Console(), Qt::Key_Return);
+    Settle();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Window->isVisible());
     EXPECT_TRUE(hasLine(QStringLiteral("1: writ 0\t<Stack[0]> = 7")));
@@ -183,17 +166,17 @@ TEST_F(RunControl, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
 
     // The next run still asks for its number instead of getting 0.
     TypeWhenAsked({QStringLiteral("8")});
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_TRUE(hasLine(QStringLiteral("1: writ 0\t<Stack[0]> = 8")));
 
     // A paused step sequence goes on after a cancelled close.
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
-    Action("Step")->trigger();
+    Do("Step");
     Window->close();
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(Window->isVisible());
     EXPECT_EQ(States(), "0011");
-    Action("Step")->trigger();
+    Do("Step");
     EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("2"));
 
     // No closes, also from the paused sequence.
@@ -210,7 +193,7 @@ TEST_F(RunControl, CancelledCloseLeavesARunAndAStepSequenceAsTheyWere) {
 TEST_F(RunControl, ErrorListKeepsTenThousandMessagesAndCountsTheRest) {
     Open();
     SetProgram(QStringLiteral(":\n").repeated(10000));
-    Action("CheckSyntax")->trigger();
+    Do("CheckSyntax");
     const QStringList errors = Errors();
     ASSERT_EQ(errors.size(), 10001);
     EXPECT_EQ(errors.first(),
@@ -229,12 +212,12 @@ TEST_F(RunControl, ValueListFollowsPushAndPopOnTheLargestStack) {
     ASSERT_EQ(values->rowCount(), TValueModel::kFirstCellRow + 1048576);
     const int lastRow = values->rowCount() - 1;
     SetProgram(QStringLiteral("data 7\nstor 1048575\ndata 5\npush\ndata 6\npush\nend."));
-    Action("Step")->trigger();
-    Action("Step")->trigger();
+    Do("Step");
+    Do("Step");
     EXPECT_EQ(values->Value(lastRow), QStringLiteral("7"));
     QSignalSpy changes(values, &QAbstractItemModel::dataChanged);
-    Action("Step")->trigger();
-    Action("Step")->trigger();
+    Do("Step");
+    Do("Step");
     EXPECT_EQ(values->Value(TValueModel::kFirstCellRow), QStringLiteral("5"));
     EXPECT_EQ(values->Value(lastRow), QStringLiteral("0")); // pushed off the end
     bool wholeStack = false;
@@ -246,8 +229,8 @@ TEST_F(RunControl, ValueListFollowsPushAndPopOnTheLargestStack) {
     }
     EXPECT_TRUE(wholeStack) << "a push reports every cell it moved";
 
-    Action("Step")->trigger();
-    Action("Step")->trigger();
+    Do("Step");
+    Do("Step");
     EXPECT_EQ(values->Value(TValueModel::kFirstCellRow), QStringLiteral("6"));
     EXPECT_EQ(values->Value(TValueModel::kFirstCellRow + 1), QStringLiteral("5"));
     EXPECT_EQ(values->data(values->index(TValueModel::kFirstCellRow + 1, 1), Qt::DisplayRole),

@@ -34,34 +34,61 @@ struct Scenario {
 const Scenario kScenarios[] = {
     {"Arithmetic",
      "data 7\nstor 0\ndata -3\nadd+ 0\nmul* 0\nsub- 0\ndiv/ 0\nend.",
-     {"step 6", "back 2"}, 4, {}},
+     {"step 6", "back 2"},
+     4,
+     {}},
     {"JumpsAndFlags",
-     "data 2\nstor 1\ndata 1\nstor 2\nlade 1\nsub- 2\nstor 1\ngo.0 9\ngoto 4\ngo.p 11\ndata 5\nend.",
-     {"step 14", "back 5"}, 9, {}},
+     "data 2\nstor 1\ndata 1\nstor 2\nlade 1\nsub- 2\nstor 1\ngo.0 9\ngoto 4\ngo.p 11\ndata "
+     "5\nend.",
+     {"step 14", "back 5"},
+     9,
+     {}},
     {"PushAndPopAtAFullStack",
      "data 1\npush\ndata 2\npush\ndata 3\npush\ndata 4\npush\npop\npop\npop\npop\npop\nend.",
-     {"step 13", "back 9"}, 4, {}},
-    {"GoSubAndRet", "data 1\ngosub 4\ngosub 4\ngoto 7\ndata 7\nprint sub\nret\nend.",
-     {"step 8", "back 3"}, 5, {}},
-    {"AReadIsAskedAgain", "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nend.",
-     {"type 5", "type 6", "step 3", "back 2", "type 6", "step 1"}, 2, {"5", "6"}},
-    {"APrintIsTakenBack", "print eins\nprint zwei\ndata 1\nend.",
-     {"step 3", "back 2"}, 1, {}},
-    {"AFailureSteppedBackAndCorrected", "data 10\nread 1\ndiv/ 1\nstor 2\nend.",
-     {"type 0", "step 3", "back 2", "type 5", "step 3"}, 4, {"5"}},
-    {"BackAcrossABreakpointPause", "data 1\nstor 0\nadd+ 0\nstor 0\nadd+ 0\nstor 0\nend.",
-     {"break 4", "run", "back 2"}, 2, {}},
+     {"step 13", "back 9"},
+     4,
+     {}},
+    {"GoSubAndRet",
+     "data 1\ngosub 4\ngosub 4\ngoto 7\ndata 7\nprint sub\nret\nend.",
+     {"step 8", "back 3"},
+     5,
+     {}},
+    {"AReadIsAskedAgain",
+     "read 0\nread 1\nlade 0\nadd+ 1\nstor 2\nend.",
+     {"type 5", "type 6", "step 3", "back 2", "type 6", "step 1"},
+     2,
+     {"5", "6"}},
+    {"APrintIsTakenBack", "print eins\nprint zwei\ndata 1\nend.", {"step 3", "back 2"}, 1, {}},
+    {"AFailureSteppedBackAndCorrected",
+     "data 10\nread 1\ndiv/ 1\nstor 2\nend.",
+     {"type 0", "step 3", "back 2", "type 5", "step 3"},
+     4,
+     {"5"}},
+    {"BackAcrossABreakpointPause",
+     "data 1\nstor 0\nadd+ 0\nstor 0\nadd+ 0\nstor 0\nend.",
+     {"break 4", "run", "back 2"},
+     2,
+     {}},
     // Blank lines, comments and labels before a command: the instruction
     // pointer goes back to where the command before left it, not to the
     // command's own line.
-    {"BlankAndCommentLinesBeforeTheNextCommand", "data 1\n; Kommentar\ndata 2\n\ndata 3\nend.",
-     {"step 3", "back 1"}, 2, {}},
+    {"BlankAndCommentLinesBeforeTheNextCommand",
+     "data 1\n; Kommentar\ndata 2\n\ndata 3\nend.",
+     {"step 3", "back 1"},
+     2,
+     {}},
     {"ALabelBeforeTheFirstCommand", ":L0\nread 0\nend.", {"type 4", "step 1", "back 1"}, 0, {}},
-    {"BlankLinesAcrossABreakpointPause", "data 1\n\nstor 0\n\n:x\nadd+ 0\nend.",
-     {"break 5", "run", "back 1"}, 1, {}},
+    {"BlankLinesAcrossABreakpointPause",
+     "data 1\n\nstor 0\n\n:x\nadd+ 0\nend.",
+     {"break 5", "run", "back 1"},
+     1,
+     {}},
     {"BackThenForwardGivesTheSameTranscript",
-     "data 3\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 0\nwrit 0\ngo.0 11\ngoto 4\nprint x\nend.",
-     {"step 12", "back 7", "step 7"}, 12, {}},
+     "data 3\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 0\nwrit 0\ngo.0 11\ngoto 4\nprint "
+     "x\nend.",
+     {"step 12", "back 7", "step 7"},
+     12,
+     {}},
 };
 
 class SteppingBack : public Workbench, public testing::WithParamInterface<Scenario> {
@@ -109,22 +136,22 @@ protected:
             Answers.clear();
             for (int i = 0; i < n; ++i) {
                 ASSERT_TRUE(Action("Step")->isEnabled()) << move << ", step " << i;
-                Action("Step")->trigger();
+                Do("Step");
             }
         } else if (word == "back") {
             for (int i = 0; i < n; ++i) {
                 ASSERT_TRUE(Action("StepBack")->isEnabled()) << move << ", back " << i;
-                Action("StepBack")->trigger();
+                Do("StepBack");
             }
         } else if (word == "break") {
             Window->Editor()->setCursorPosition(n, 0);
-            Action("ToggleBreakpoint")->trigger();
+            Do("ToggleBreakpoint");
         } else if (word == "run") {
-            Action("Run")->trigger();
+            Do("Run");
         } else {
             FAIL() << "unknown move " << move;
         }
-        QApplication::processEvents();
+        Settle();
     }
 
     QStringList Answers;
@@ -141,7 +168,8 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
         }
     }
     const Machine stepped = Read(*Window);
-    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_TRUE(IsPaused(Window->RunControl().State()))
+        << testing::PrintToString(Window->RunControl().State());
     const int mark = Window->RunMarks().ExecutingLine();
 
     TMainWindow fresh(QString::fromStdString(Dir.File("Syntax.ini")));
@@ -149,9 +177,9 @@ TEST_P(SteppingBack, EndsWithTheMachineOfAFreshRunToTheSamePoint) {
     fresh.Editor()->setText(QString::fromLatin1(scenario.Program));
     TypeWhenAsked(scenario.FreshInputs, &fresh);
     for (int i = 0; i < scenario.FreshSteps; ++i) {
-        fresh.Actions()["Step"]->trigger();
+        fresh.Actions()[TActionId::Step]->trigger();
+        Settle(&fresh);
     }
-    QApplication::processEvents();
     EXPECT_EQ(stepped, Read(fresh));
     // The mark stands on the command that runs next, as in the fresh window
     // (which shows none before its first step).
@@ -167,24 +195,24 @@ TEST_F(RunControl, StepBackGoesAsFarAsTheHistoryAndCountsAndHighlights) {
     Open();
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
     EXPECT_FALSE(Action("StepBack")->isEnabled()); // nothing behind yet
-    Action("Step")->trigger();
-    Action("Step")->trigger();
+    Do("Step");
+    Do("Step");
     EXPECT_TRUE(Action("StepBack")->isEnabled());
-    Action("StepBack")->trigger();
+    Do("StepBack");
     EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 1"));
     EXPECT_TRUE(Window->ValueModel()->Changed(TValueModel::kAccumulatorRow)); // 2 back to 1
-    Action("StepBack")->trigger();
+    Do("StepBack");
     EXPECT_FALSE(Action("StepBack")->isEnabled()); // the history is used up
     EXPECT_EQ(Window->RunMarks().ExecutingLine(), 0);
     EXPECT_EQ(Window->Console()->AllText(), QString());
     // A new sequence starts a new history.
-    Action("Step")->trigger(); // data 1
-    Action("Step")->trigger(); // data 2
-    Action("Step")->trigger(); // end.: the sequence ends
-    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    Do("Step"); // data 1
+    Do("Step"); // data 2
+    Do("Step"); // end.: the sequence ends
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
     EXPECT_TRUE(Action("StepBack")->isEnabled()); // back into the ended sequence
-    Action("StepBack")->trigger();
-    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    Do("StepBack");
+    EXPECT_EQ(Window->RunControl().State(), TRunState::PausedAfterStepBack);
     EXPECT_EQ(Window->Console()->AllText(), QStringLiteral("0: data 1\t<AC> = 1"));
 }
 
@@ -195,7 +223,7 @@ TEST_F(RunControl, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     auto* box = Window->findChild<QComboBox*>(QStringLiteral("TempoBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), QStringLiteral("maximal"));
-    Action("Tempo10")->trigger();
+    Do("Tempo10");
     EXPECT_EQ(box->currentText(), QStringLiteral("10/s"));
     EXPECT_EQ(Window->RunControl().Tempo(), 10);
 
@@ -208,13 +236,13 @@ TEST_F(RunControl, SlowTempoShowsEveryLineAndAnswersAtOnce) {
             marks.push_back(line);
         }
         if (marks.size() >= 5 && Action("Pause")->isEnabled()) {
-            Action("Pause")->trigger();
+            Do("Pause");
         }
     });
     watch.start(10);
-    Action("Run")->trigger(); // returns when paused
+    Do("Run"); // returns when paused
     watch.stop();
-    EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    EXPECT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
     // The mark went from line to line, one command at a time.
     for (std::size_t i = 1; i < marks.size(); ++i) {
         if (marks[i - 1] >= 0 && marks[i] >= 0) {
@@ -228,15 +256,15 @@ TEST_F(RunControl, SlowTempoShowsEveryLineAndAnswersAtOnce) {
     emit box->activated(box->currentIndex());
     EXPECT_TRUE(Action("TempoMax")->isChecked());
     EXPECT_EQ(Window->RunControl().Tempo(), 0);
-    Action("Abort")->trigger();
-    Action("Step")->trigger();
-    EXPECT_EQ(Window->RunControl().State(), TRunState::Idle);
+    Do("Abort");
+    Do("Step");
+    EXPECT_EQ(Window->RunControl().State(), TRunState::Ended);
 }
 
 TEST_F(SavedChoices, NumberFormatAndTempoAreRememberedAcrossStarts) {
     Open();
-    Action("HexNumbers")->trigger();
-    Action("Tempo5")->trigger();
+    Do("HexNumbers");
+    Do("Tempo5");
     Window.reset();
     Open();
     EXPECT_TRUE(Action("HexNumbers")->isChecked());
@@ -248,8 +276,8 @@ TEST_F(SavedChoices, NumberFormatAndTempoAreRememberedAcrossStarts) {
     Window.reset();
 
     // What names no choice leaves the defaults.
-    for (const QVariant& stored : {QVariant(QStringLiteral("Tempo99")), QVariant(25),
-                                   QVariant(QByteArray("\xff\x00"))}) {
+    for (const QVariant& stored :
+         {QVariant(QStringLiteral("Tempo99")), QVariant(25), QVariant(QByteArray("\xff\x00"))}) {
         WorkbenchSettings().setValue(QStringLiteral("Ansicht/Tempo"), stored);
         WorkbenchSettings().setValue(QStringLiteral("Ansicht/Zahlenformat"), stored);
         Open();

@@ -7,6 +7,8 @@
 //   state=paused mark=7 AC=2 c0=3 steps=6 changed=AC,IP,c0 breaks=4,7
 // mark is the editor line of the executing mark (-1: none), cN cell N,
 // changed the highlighted rows, refused the line a breakpoint was refused on.
+// After every move, and before the first, every run command must be enabled
+// exactly as kAllowed says for the state the window is in.
 
 #include "../window/workbench_fixture.h"
 
@@ -53,11 +55,11 @@ const Scenario kScenarios[] = {
       // Since the last pause only the accumulator and cell 0 changed.
       {"continue", "state=paused mark=7 AC=1 c0=2 steps=11 changed=AC,c0"},
       {"continue", "state=paused mark=7 AC=0 c0=1 ZF=True"},
-      {"continue", "state=idle mark=-1 c0=0 steps=18 changed="},
+      {"continue", "state=ended mark=-1 c0=0 steps=18 changed="},
       {"run", "state=paused mark=7 AC=2 c0=3"}, // a new run stops again
       {"abort", "state=paused"},
       // An abort marks the line that would have run next.
-      {"step", "state=idle mark=7 AC=2 c0=3"}}},
+      {"step", "state=ended mark=7 AC=2 c0=3"}}},
     {"BreakpointsOnlyOnLinesWithACommand",
      "data 1\n\n   ; note\n:here\nend.",
      {{"break 1", "breaks= refused=1"},
@@ -71,7 +73,7 @@ const Scenario kScenarios[] = {
      {{"break 2", "breaks=2"},
       {"insert 0 data 9\n\n", "breaks=4"},
       {"run", "state=paused mark=4 AC=2"},
-      {"continue", "state=idle AC=3"}}},
+      {"continue", "state=ended AC=3"}}},
     {"RunToCursorPastAReadPrompt",
      "read 0\nlade 0\nadd+ 0\nstor 1\nend.",
      {{"type 21", ""},
@@ -79,7 +81,7 @@ const Scenario kScenarios[] = {
       {"tocursor", "state=paused mark=3 AC=42 c0=21 c1=0"},
       {"cursor 4", ""},
       {"tocursor", "state=paused mark=4 c1=42 changed=IP,c1"},
-      {"continue", "state=idle mark=-1"}}},
+      {"continue", "state=ended mark=-1"}}},
     {"PauseAnEndlessLoopThenStepThenGoOn",
      ":loop\nadd+ 0\ngoto :loop\nend.",
      {{"pause-soon", ""},
@@ -88,37 +90,35 @@ const Scenario kScenarios[] = {
       {"pause-soon", ""},
       {"continue", "state=paused marked=1"},
       {"abort", "state=paused"},
-      {"continue", "state=idle marked=1"}}},
+      {"continue", "state=ended marked=1"}}},
     {"AbortWhilePausedAtABreakpoint",
      "data 1\ndata 2\ndata 3\nend.",
      {{"break 1", ""},
       {"run", "state=paused mark=1 AC=1"},
       {"abort", "state=paused mark=1"},
-      {"continue", "state=idle AC=1 mark=1"}}}, // no command ran
+      {"continue", "state=ended AC=1 mark=1"}}}, // no command ran
     {"FailureMarksItsLine",
      "data 5\n\ndiv/ 3\ndata 1\nend.",
-     {{"run", "state=idle mark=2 AC=5"},
+     {{"run", "state=ended mark=2 AC=5"},
       // A new sequence: the mark moves to the next command, past the blank.
       {"step", "state=paused mark=2 changed=IP"},
-      {"step", "state=idle mark=2"}}},
+      {"step", "state=ended mark=2"}}},
     {"EditsDuringAPausedSequence",
      "data 1\ndata 2\ndata 3\nend.",
      {{"step", "state=paused mark=1 steps=1"},
       {"insert 0 data 9\n", "mark=2"},
       {"step", "state=paused mark=3 AC=2 steps=2"}, // the old copy's line 1
       {"step", "state=paused mark=4 AC=3"},
-      {"step", "state=idle mark=-1"},
+      {"step", "state=ended mark=-1"},
       {"step", "state=paused mark=1 AC=9"}}}, // a new sequence on the new text
-    {"NewClearsBreakpoints",
-     "data 1\ndata 2\nend.",
-     {{"break 1", "breaks=1"}, {"new", "breaks="}}},
+    {"NewClearsBreakpoints", "data 1\ndata 2\nend.", {{"break 1", "breaks=1"}, {"new", "breaks="}}},
     // From here on the moves are keys as the user presses them.
     {"ContinueFromABlankLineRunsToTheBreakpoint",
      "data 1\n\ndata 2\ndata 3\nend.",
      {{"cursor 2", ""},
       {"press F5", "breaks=2"},
       {"press F8", "state=paused mark=2 AC=1 IP=1"},
-      {"press F6", "state=idle AC=3 mark=-1"},
+      {"press F6", "state=ended AC=3 mark=-1"},
       {"press F8", "state=paused mark=2 AC=1"},
       {"cursor 3", ""},
       {"press F4", "state=paused mark=3 AC=2"}}},
@@ -130,43 +130,101 @@ const Scenario kScenarios[] = {
       {"press F6", "state=paused mark=2 steps=3"}}},
     {"AnEditDuringAPauseKeepsBreakpointsAndMarkOnTheirLines",
      "data 1\ndata 2\ndata 3\ndata 4\ndata 5\nend.",
-     {{"cursor 1", ""}, {"press F5", ""}, {"cursor 3", ""}, {"press F5", "breaks=1,3"},
+     {{"cursor 1", ""},
+      {"press F5", ""},
+      {"cursor 3", ""},
+      {"press F5", "breaks=1,3"},
       {"press F9", "state=paused mark=1 AC=1"},
       {"typeat 2 ; neu\n", "breaks=1,4 mark=1"},
       // data 2 and data 3 run; data 4 waits under its circle.
       {"press F6", "state=paused mark=4 AC=3 steps=3"},
       {"typeat 0 \n", "breaks=2,5 mark=5"},
       {"press F8", "state=paused mark=6 AC=4"},
-      {"press F6", "state=idle AC=5"}}},
+      {"press F6", "state=ended AC=5"}}},
     {"ABreakpointGoesWithItsDeletedLine",
      "data 1\ndata 2\ndata 3\ndata 4\nend.",
      {{"break 1", ""},
       {"break 3", "breaks=1,3"},
       {"delete-line 3", "breaks=1"}, // not on end., which moved up
       {"delete-line 0", "breaks=0"}, // data 2 moved up with its circle
-      {"press F9", "state=paused mark=0 AC=0"},
+      {"press F9", "state=paused-at-start mark=0 AC=0"},
       // The running copy keeps its lines: data 3 still runs.
       {"delete-line 1", "breaks=0 mark=0"},
-      {"press F6", "state=idle AC=3"}}},
+      {"press F6", "state=ended AC=3"}}},
+    {"EveryRowOfARunWithPrompts",
+     "read 0\nread 1\n:l\ngoto :l\nend.",
+     {{"run", "state=reading mark=0"},
+      {"answer 5", "state=reading mark=1 c0=5"},
+      // Anhalten during a prompt waits for the number.
+      {"pause", "state=reading"},
+      {"answer 6", "state=paused c1=6"},
+      {"start-continue", "state=running"},
+      {"pause", "state=paused"},
+      {"abort", "state=paused"},
+      {"continue", "state=ended"}}},
+    {"EveryRowOfASteppedRead",
+     "read 0\ndata 1\nend.",
+     {{"step", "state=stepping mark=0"}, // no Anhalten while a Step executes
+      {"answer 7", "state=paused mark=1 c0=7"},
+      {"back", "state=paused-at-start mark=0"},
+      {"insert 0 kaputt\n", ""},
+      {"step", "state=refused"},
+      {"delete-line 0", ""},
+      {"step", "state=stepping"},
+      {"answer 8", "state=paused c0=8"},
+      {"step", "state=paused AC=1"},
+      {"step", "state=ended"}}},
+    {"EveryRowOfAnEndlessRun",
+     ":l\nadd+ 0\ngoto :l\nend.",
+     {{"start", "state=running"},
+      {"pause", "state=paused"},
+      {"abort", "state=paused"},
+      {"step", "state=ended"},
+      {"new", "state=idle"}}},
+    // The running copy keeps its lines; a breakpoint set on an edited text
+    // stops before the command it is set on.
+    {"ABreakpointSetAfterAnEditDuringAPause",
+     "data 1\ndata 2\ndata 3\ndata 4\nend.",
+     {{"step", "state=paused mark=1"},
+      {"typeat 1 \n", "mark=2"},
+      {"break 3", "breaks=3"},
+      {"continue", "state=paused mark=3 AC=2"},
+      {"continue", "state=ended AC=4"}}},
     {"NewEndsTheWayBack",
      "data 1\ndata 2\nend.",
-     {{"press F9", "state=idle AC=2 back=1"},
-      {"press Ctrl+N", "back=0 mark=-1"},
+     {{"press F9", "state=ended AC=2 back=1"},
+      {"press Ctrl+N", "state=idle mark=-1"},
       {"typeat 0 data 7\nend.", ""},
       {"press Shift+F8", "state=idle AC=2 mark=-1"},
       {"press F8", "state=paused AC=7 mark=1"}}},
+};
+
+// The run commands, and which of them the user may give in each state.
+const char* const kRunCommands[] = {"Run",      "CheckSyntax", "Step",  "Test",    "Abort",
+                                    "Continue", "RunToCursor", "Pause", "StepBack"};
+const std::map<std::string, std::string> kAllowed = {
+    {"idle", "Run CheckSyntax Step Test RunToCursor"},
+    {"ended", "Run CheckSyntax Step Test RunToCursor StepBack"},
+    {"running", "Abort Pause"},
+    {"reading", "Abort Pause"},
+    {"stepping", "Abort"},
+    {"paused", "Step Abort Continue RunToCursor StepBack"},
+    {"paused-at-start", "Step Abort Continue RunToCursor"},
+    {"refused", "Run CheckSyntax Step Test StepBack"},
+    {"closing", ""},
 };
 
 class Watching : public test::Workbench, public testing::WithParamInterface<Scenario> {
 protected:
     void Play(const std::string& move) {
         const std::string word = move.substr(0, move.find(' '));
-        const std::string arg = move.find(' ') == std::string::npos ? "" : move.substr(move.find(' ') + 1);
+        const std::string arg =
+            move.find(' ') == std::string::npos ? "" : move.substr(move.find(' ') + 1);
         const int n = std::atoi(arg.c_str());
         TCodeEditor* editor = Window->Editor();
         if (word == "break") {
             editor->setCursorPosition(n, 0);
-            Action("ToggleBreakpoint")->trigger();
+            Do("ToggleBreakpoint");
         } else if (word == "click") {
             ClickMargin(n);
         } else if (word == "insert") {
@@ -195,17 +253,25 @@ protected:
             editor->setFocus();
             editor->setSelection(n, 0, n + 1, 0);
             QTest::keyClick(editor, Qt::Key_Delete);
+        } else if (word == "answer") {
+            QTest::keyClicks(Window->Console(), QString::fromStdString(arg));
+            QTest::keyClick(Window->Console(), Qt::Key_Return);
+        } else if (word == "start" || word == "start-continue") {
+            // Left running: the checks see it before it pauses or ends.
+            Action(word == "start" ? "Run" : "Continue")->trigger();
+            return;
         } else if (word == "pause-soon") {
             QTimer::singleShot(50, Window.get(), [this] { Action("Pause")->trigger(); });
         } else {
             static const std::map<std::string, const char*> actions = {
-                {"run", "Run"},         {"continue", "Continue"}, {"step", "Step"},
-                {"abort", "Abort"},     {"tocursor", "RunToCursor"}, {"new", "New"}};
+                {"run", "Run"},     {"continue", "Continue"},    {"step", "Step"},
+                {"abort", "Abort"}, {"tocursor", "RunToCursor"}, {"new", "New"},
+                {"pause", "Pause"}, {"back", "StepBack"}};
             ASSERT_TRUE(actions.count(word)) << move;
             ASSERT_TRUE(Action(actions.at(word))->isEnabled()) << move;
             Action(actions.at(word))->trigger();
         }
-        QApplication::processEvents();
+        Settle();
     }
 
     // A key as the user presses it, to whatever has the focus.
@@ -228,12 +294,39 @@ protected:
     std::string Actual(const std::string& key) {
         if (key == "state") {
             switch (Window->RunControl().State()) {
-            case TRunState::Idle: return "idle";
-            case TRunState::Running: return "running";
-            case TRunState::StepExecuting: return "executing";
-            case TRunState::StepPaused: return "paused";
-            case TRunState::StepRefused: return "refused";
+            case TRunState::Idle:
+                return "idle";
+            case TRunState::Ended:
+                return "ended";
+            case TRunState::Running:
+            case TRunState::RunningAtTempo:
+            case TRunState::Replaying:
+                return "running";
+            case TRunState::ReadingNumber:
+                return "reading";
+            case TRunState::Stepping:
+                return "stepping";
+            case TRunState::PausedAfterStep:
+            case TRunState::PausedAtBreakpoint:
+            case TRunState::PausedByRequest:
+            case TRunState::PausedAfterStepBack:
+                return "paused";
+            case TRunState::PausedAtStart:
+                return "paused-at-start";
+            case TRunState::StepRefused:
+                return "refused";
+            case TRunState::Closing:
+                return "closing";
             }
+        }
+        if (key == "allowed") {
+            std::string list;
+            for (const char* name : kRunCommands) {
+                if (Action(name)->isEnabled()) {
+                    list += (list.empty() ? "" : " ") + std::string(name);
+                }
+            }
+            return list;
         }
         if (key == "mark") {
             return std::to_string(Window->RunMarks().ExecutingLine());
@@ -254,11 +347,15 @@ protected:
         if (key == "refused") {
             const QString message = Window->StatusMessage();
             const QString prefix = QStringLiteral("Haltepunkt nicht gesetzt: Zeile ");
-            return message.startsWith(prefix) ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
-                                              : "<" + message.toStdString() + ">";
+            return message.startsWith(prefix)
+                       ? message.mid(prefix.size()).section(' ', 0, 0).toStdString()
+                       : "<" + message.toStdString() + ">";
         }
         if (key == "steps") {
-            return Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toStdString();
+            return Window->StatusPanel(3)
+                ->text()
+                .remove(QStringLiteral("Schritte: "))
+                .toStdString();
         }
         if (key == "changed") {
             std::string list;
@@ -272,8 +369,10 @@ protected:
         }
         if (key == "AC" || key == "IP" || key == "ZF" || key == "SF") {
             static const std::map<std::string, const char*> rows = {
-                {"AC", "Akkumulator (EAX)"}, {"IP", "InstructionPointer (EIP)"},
-                {"ZF", "ZeroFlag (ZF)"}, {"SF", "SignFlag (SF)"}};
+                {"AC", "Akkumulator (EAX)"},
+                {"IP", "InstructionPointer (EIP)"},
+                {"ZF", "ZeroFlag (ZF)"},
+                {"SF", "SignFlag (SF)"}};
             return Row(QString::fromLatin1(rows.at(key))).toStdString();
         }
         if (key[0] == 'c') {
@@ -284,15 +383,23 @@ protected:
 
     std::string ShortName(int row) {
         switch (row) {
-        case TValueModel::kAccumulatorRow: return "AC";
-        case TValueModel::kInstructionPointerRow: return "IP";
-        case TValueModel::kZeroFlagRow: return "ZF";
-        case TValueModel::kSignFlagRow: return "SF";
-        default: return "c" + std::to_string(row - TValueModel::kFirstCellRow);
+        case TValueModel::kAccumulatorRow:
+            return "AC";
+        case TValueModel::kInstructionPointerRow:
+            return "IP";
+        case TValueModel::kZeroFlagRow:
+            return "ZF";
+        case TValueModel::kSignFlagRow:
+            return "SF";
+        default:
+            return "c" + std::to_string(row - TValueModel::kFirstCellRow);
         }
     }
 
     void Check(const std::string& move, const std::string& expect) {
+        const std::string state = Actual("state");
+        EXPECT_EQ(Actual("allowed"), kAllowed.count(state) ? kAllowed.at(state) : "?")
+            << "after \"" << move << "\", in the state " << state;
         std::istringstream checks(expect);
         for (std::string check; checks >> check;) {
             const std::string key = check.substr(0, check.find('='));
@@ -306,6 +413,7 @@ TEST_P(Watching, MovesGiveTheExpectedMarksStatesAndValues) {
     const Scenario& scenario = GetParam();
     Open();
     SetProgram(QString::fromLatin1(scenario.Program));
+    Check("start", "state=idle");
     for (const Move& move : scenario.Moves) {
         Play(move.Do);
         Check(move.Do, move.Expect);
@@ -327,11 +435,10 @@ TEST_F(RunMarks, WithoutBreakpointsTheNewCommandsChangeNothing) {
     EXPECT_EQ(Window->ValueModel()->columnCount(), 2);
     EXPECT_EQ(Window->StatusPanel(3)->text(), QString());
     SetProgram(QStringLiteral("data 1\nprint x\nend."));
-    Action("Run")->trigger();
-    EXPECT_EQ(ConsoleLines(), (QStringList{QStringLiteral("0: data 1\t<AC> = 1"),
-                                           QStringLiteral("x"),
-                                           QStringLiteral("--- Programmende ---"), QString(),
-                                           QString()}));
+    Do("Run");
+    EXPECT_EQ(ConsoleLines(),
+              (QStringList{QStringLiteral("0: data 1\t<AC> = 1"), QStringLiteral("x"),
+                           QStringLiteral("--- Programmende ---"), QString(), QString()}));
     EXPECT_EQ(Window->RunMarks().ExecutingLine(), -1);
     EXPECT_FALSE(Window->ValueModel()->Changed(TValueModel::kAccumulatorRow));
     EXPECT_EQ(Window->StatusPanel(3)->text(), QStringLiteral("Schritte: 2"));
@@ -357,19 +464,19 @@ TEST_F(ValueList, NumberFormatsOfTheValueList) {
         SetProgram(QStringLiteral("data %1\nstor 0\ndata %2\nadd+ 0\nstor 3\nend.")
                        .arg(half)
                        .arg(c.Value - half));
-        Action("DecimalNumbers")->trigger();
-        Action("Run")->trigger();
+        Do("DecimalNumbers");
+        Do("Run");
         ASSERT_EQ(model->Value(TValueModel::kAccumulatorRow), QString::fromLatin1(c.Decimal));
         EXPECT_EQ(model->Value(cellRow), QString::fromLatin1(c.Decimal));
         const QString zeroFlag = model->Value(TValueModel::kZeroFlagRow);
 
-        Action("HexNumbers")->trigger();
+        Do("HexNumbers");
         EXPECT_EQ(model->columnCount(), 2);
         EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow), QString::fromLatin1(c.Hex));
         EXPECT_EQ(model->Value(cellRow), QString::fromLatin1(c.Hex));
         EXPECT_EQ(model->Value(TValueModel::kZeroFlagRow), zeroFlag); // flags stay words
 
-        Action("BothNumbers")->trigger();
+        Do("BothNumbers");
         EXPECT_EQ(model->columnCount(), 3);
         EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
                   QStringLiteral("Hex"));
@@ -379,12 +486,12 @@ TEST_F(ValueList, NumberFormatsOfTheValueList) {
         EXPECT_EQ(model->Value(TValueModel::kZeroFlagRow, 2), QString());
         // A run in this format writes its new values in it.
         SetProgram(QStringLiteral("lade 3\nend."));
-        Action("Run")->trigger();
+        Do("Run");
         EXPECT_EQ(model->Value(TValueModel::kAccumulatorRow, 1), QString::fromLatin1(c.Decimal));
         EXPECT_TRUE(Action("BothNumbers")->isChecked());
         EXPECT_FALSE(Action("DecimalNumbers")->isChecked());
     }
-    Action("DecimalNumbers")->trigger();
+    Do("DecimalNumbers");
     EXPECT_EQ(model->columnCount(), 2);
 }
 
@@ -394,16 +501,16 @@ TEST_F(RunMarks, MarksPaintInLightAndDarkPalettes) {
     SetProgram(QStringLiteral("data 1\ndata 2\ndata 3\nend."));
     TCodeEditor* editor = Window->Editor();
     editor->setCursorPosition(2, 0);
-    Action("ToggleBreakpoint")->trigger();
+    Do("ToggleBreakpoint");
     editor->setCursorPosition(3, 0); // the caret line's colour would cover the mark
-    Action("Step")->trigger();
+    Do("Step");
     ASSERT_EQ(Window->RunMarks().ExecutingLine(), 1);
     Window->Pages()->setCurrentIndex(0);
 
     auto lineY = [editor](int line) {
         const long pos = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION,
-                                                      0UL, pos)) +
+        return static_cast<int>(
+                   editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) +
                editor->textHeight(line) / 2;
     };
     auto check = [&](const char* palette) {
@@ -421,7 +528,8 @@ TEST_F(RunMarks, MarksPaintInLightAndDarkPalettes) {
     };
     check("hell");
     editor->setPalette(DarkPalette());
-    ASSERT_NE(ColoursFor(editor->palette()).ExecutingLine, ColoursFor(QPalette(Qt::white)).ExecutingLine);
+    ASSERT_NE(ColoursFor(editor->palette()).ExecutingLine,
+              ColoursFor(QPalette(Qt::white)).ExecutingLine);
     check("dunkel");
 }
 
@@ -437,8 +545,8 @@ TEST_F(RunMarks, MarkScrollsItsLineIntoViewWithoutMovingTheCaret) {
     TCodeEditor* editor = Window->Editor();
     editor->setSelection(0, 0, 0, 4);
     ASSERT_TRUE(Window->RunMarks().ToggleBreakpoint(200));
-    Action("Run")->trigger();
-    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    Do("Run");
+    ASSERT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
     Window->Pages()->setCurrentIndex(0);
     QApplication::processEvents();
     const int first = editor->firstVisibleLine();
@@ -470,15 +578,16 @@ TEST_F(RunMarks, BreakpointsSetOrRemovedDuringARunActAtOnce) {
         // Should the run not stop, the test ends it.
         auto watchdog = [this](int ms) {
             QTimer::singleShot(ms, Window.get(), [this] {
-                if (Window->RunControl().State() == TRunState::Running) {
-                    Action("Abort")->trigger();
+                if (Executing(Window->RunControl().State())) {
+                    Do("Abort");
                 }
             });
         };
         QTimer::singleShot(150, Window.get(), toggleLine2);
         watchdog(5000);
-        QTest::keyClick(editor, Qt::Key_F9); // returns once the run pauses or ends
-        EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+        QTest::keyClick(editor, Qt::Key_F9);
+        Settle();
+        EXPECT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
         EXPECT_EQ(Window->RunMarks().ExecutingLine(), 2);
         EXPECT_EQ(Window->RunMarks().Breakpoints(), std::vector<int>{2});
         EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("1"));
@@ -487,15 +596,19 @@ TEST_F(RunMarks, BreakpointsSetOrRemovedDuringARunActAtOnce) {
             // Removed while it runs on (a pass takes 0.3 s): only Anhalten
             // stops it now.
             const auto steps = [this] {
-                return Window->StatusPanel(3)->text().remove(QStringLiteral("Schritte: ")).toLongLong();
+                return Window->StatusPanel(3)
+                    ->text()
+                    .remove(QStringLiteral("Schritte: "))
+                    .toLongLong();
             };
             const long long before = steps();
             QTimer::singleShot(30, Window.get(), toggleLine2);
             QTimer::singleShot(900, Window.get(), [this] { Action("Pause")->trigger(); });
             watchdog(5000);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+            Settle();
             EXPECT_TRUE(Window->RunMarks().Breakpoints().empty());
-            EXPECT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+            EXPECT_EQ(Window->RunControl().State(), TRunState::PausedByRequest);
             EXPECT_GT(steps() - before, 4) << "it ran on past line 2";
         }
         Window.reset();
@@ -514,7 +627,8 @@ TEST_F(RunMarks, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
     QTest::keyClick(editor, Qt::Key_F5);
     editor->setCursorPosition(2, 0);
     QTest::keyClick(editor, Qt::Key_F4);
-    ASSERT_EQ(Window->RunControl().State(), TRunState::StepPaused);
+    Settle();
+    ASSERT_EQ(Window->RunControl().State(), TRunState::PausedAtBreakpoint);
     ASSERT_EQ(Window->RunMarks().ExecutingLine(), 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
     ASSERT_EQ(Window->Pages()->currentIndex(), 0);
@@ -573,7 +687,7 @@ TEST_F(RunMarks, MarksStayVisibleUnderTheCaretBesideEachOtherAndZoomed) {
     const int width = editor->marginWidth(TRunMarks::kSymbolMargin);
     const Seen normal = margin(2);
     for (int i = 0; i < 10; ++i) {
-        Action("ZoomIn")->trigger(); // to 200 %
+        Do("ZoomIn"); // to 200 %
     }
     EXPECT_GE(editor->marginWidth(TRunMarks::kSymbolMargin), width * 18 / 10);
     const Seen zoomed = margin(2);

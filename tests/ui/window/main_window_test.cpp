@@ -108,7 +108,7 @@ TEST_F(MainWindow, KeysReachTheirActionsOnlyWhenEnabled) {
     Window->Editor()->setFocus();
     // Ctrl+F2 while Abort is disabled does nothing.
     QTest::keyClick(Window->Editor(), Qt::Key_F2, Qt::ControlModifier);
-    EXPECT_FALSE(Window->Interpreter().AbortRequested);
+    EXPECT_FALSE(Window->Interpreter().AbortPending());
     // F12 from inside the editor switches pages though no menu shows it.
     QTest::keyClick(Window->Editor(), Qt::Key_F12);
     EXPECT_EQ(Window->Pages()->currentIndex(), 1);
@@ -224,14 +224,14 @@ TEST_F(MainWindow, StandardEditActionsFollowTheFocusedControl) {
     EXPECT_EQ(states(), "0010");
     Window->Editor()->setSelection(0, 0, 0, 4);
     EXPECT_EQ(states(), "1111");
-    Action("Cut")->trigger();
+    Do("Cut");
     EXPECT_EQ(Window->Editor()->text(), QStringLiteral(" 1"));
-    Action("Paste")->trigger(); // what was cut
+    Do("Paste"); // what was cut
     EXPECT_EQ(Window->Editor()->text(), QStringLiteral("data 1"));
 
     // The read-only console without a selection: nothing to cut, copy,
     // paste or delete.
-    Action("Run")->trigger();
+    Do("Run");
     Window->Console()->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), Window->Console());
     EXPECT_EQ(states(), "0000");
@@ -240,27 +240,20 @@ TEST_F(MainWindow, StandardEditActionsFollowTheFocusedControl) {
 
     // A prompt makes the console writable: Paste is there before any key.
     SetProgram(QStringLiteral("read 0\nend."));
-    std::string duringPrompt;
-    auto* poll = new QTimer(Window.get());
-    QObject::connect(poll, &QTimer::timeout, Window.get(), [&, poll] {
-        if (Window->Console()->ReadPending() && !Window->Console()->InputDone) {
-            poll->stop();
-            duringPrompt = states();
-            EXPECT_EQ(Window->Console()->cursorWidth(), 1);
-            QTest::keyClick(Window->Console(), Qt::Key_Return);
-        }
-    });
-    poll->start(5);
-    Action("Run")->trigger();
-    EXPECT_EQ(duringPrompt, "0010");
+    Do("Run"); // returns with the prompt waiting
+    ASSERT_TRUE(Window->Console()->ReadPending());
+    EXPECT_EQ(states(), "0010");
+    EXPECT_EQ(Window->Console()->cursorWidth(), 1);
+    QTest::keyClick(Window->Console(), Qt::Key_Return);
+    Settle();
 }
 
 TEST_F(MainWindow, ClearConsoleAndInfoDialog) {
     Open("[BasicOperators]\nReadInt=LIES\n");
     SetProgram(QStringLiteral("data 1\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     EXPECT_FALSE(Window->Console()->toPlainText().isEmpty());
-    Action("ClearConsole")->trigger();
+    Do("ClearConsole");
     EXPECT_EQ(Window->Console()->toPlainText(), QString());
 
     QString shown;
@@ -272,7 +265,7 @@ TEST_F(MainWindow, ClearConsoleAndInfoDialog) {
         });
         dialog.ShowSyntax(&syntax);
     };
-    Action("About")->trigger();
+    Do("About");
     // The run parsed commands, so the configured capitals are lower-cased.
     EXPECT_TRUE(shown.contains(QStringLiteral("\nlies N --> Zahl von Console lesen")))
         << shown.toStdString();

@@ -392,7 +392,7 @@ TEST_F(ViewTest, CodeConsoleAndValuesSideBySide) {
     EXPECT_TRUE(Window->Editor()->hasFocus());
     // From the Tests page, a step comes back to the one page with the console.
     Window->Pages()->setCurrentIndex(2);
-    Action("Step")->trigger();
+    Do("Step");
     EXPECT_EQ(Window->Pages()->currentIndex(), 0);
 
     // Remembered for the next start.
@@ -444,7 +444,7 @@ TEST_F(ViewTest, ValuesAndTheStepCountStayWhole) {
     Choose("PagesLayout");
 
     SetProgram(QStringLiteral("data 1\ndata 2\nend."));
-    Action("Run")->trigger();
+    Do("Run");
     QLabel* steps = Window->StatusPanel(3);
     const QString counted = steps->text();
     ASSERT_TRUE(counted.startsWith(QStringLiteral("Schritte: "))) << counted.toStdString();

@@ -3,6 +3,7 @@
 // test's own; start-up messages are recorded and save questions answered No.
 
 #include "about/about_dialog.h"
+#include "action_named.h"
 #include "common/error_box.h"
 #include "console/console.h"
 #include "document/document.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,6 +26,30 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+namespace quarnel {
+
+// Failure messages name the state instead of showing its byte.
+inline void PrintTo(TRunState state, std::ostream* os) {
+    static const char* const names[] = {"Idle",
+                                        "Ended",
+                                        "Running",
+                                        "RunningAtTempo",
+                                        "Replaying",
+                                        "ReadingNumber",
+                                        "Stepping",
+                                        "PausedAfterStep",
+                                        "PausedAtBreakpoint",
+                                        "PausedByRequest",
+                                        "PausedAfterStepBack",
+                                        "PausedAtStart",
+                                        "StepRefused",
+                                        "Closing"};
+    const auto index = static_cast<std::size_t>(state);
+    *os << (index < std::size(names) ? names[index] : "?");
+}
+
+} // namespace quarnel
 
 namespace quarnel::test {
 
@@ -39,6 +65,28 @@ struct ErrorRecorder {
     QStringList Errors;
 };
 
+// Lets the event loop drive the window's run until it pauses, ends or the
+// window closes; a prompt that no queued answer will meet ends the wait too.
+// A run that goes on for 20 s is a fault of its own.
+inline void WaitWhileExecuting(TMainWindow& window, const int* queuedAnswers = nullptr) {
+    QTimer wake; // the loop looks again even when nothing else happens
+    wake.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    auto prompting = [&] {
+        return window.Console()->ReadPending() && !window.Console()->InputDone &&
+               (!queuedAnswers || *queuedAnswers == 0);
+    };
+    while (Executing(window.RunControl().State()) && !prompting()) {
+        if (clock.hasExpired(20000)) {
+            ADD_FAILURE() << "the run neither paused nor ended";
+            return;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    QApplication::processEvents();
+}
+
 class Workbench : public testing::Test {
 protected:
     void Open(const std::string& syntaxText = "") {
@@ -51,7 +99,18 @@ protected:
         QApplication::processEvents();
     }
     void SetProgram(const QString& text) { Window->Editor()->setText(text); }
-    QAction* Action(const char* name) { return Window->Actions()[name]; }
+    // The action of that object name; the product itself names actions by
+    // TActionId.
+    QAction* Action(const char* name) { return ActionNamed(*Window, name); }
+    // Triggers a command and lets the run it starts go on until it pauses,
+    // ends or waits at a prompt no queued answer meets.
+    void Do(const char* name) {
+        Action(name)->trigger();
+        Settle();
+    }
+    void Settle(TMainWindow* window = nullptr) {
+        WaitWhileExecuting(window ? *window : *Window, &QueuedAnswers);
+    }
     // Run, Test, Step, Abort as "1"/"0".
     std::string States() {
         std::string s;
@@ -83,12 +142,14 @@ protected:
         window = window ? window : Window.get();
         auto* timer = new QTimer(window);
         auto pending = std::make_shared<QStringList>(answers);
-        QObject::connect(timer, &QTimer::timeout, window, [window, timer, pending] {
+        QueuedAnswers += answers.size();
+        QObject::connect(timer, &QTimer::timeout, window, [this, window, timer, pending] {
             if (pending->isEmpty()) {
                 timer->stop();
                 return;
             }
             if (window->Console()->ReadPending() && !window->Console()->InputDone) {
+                --QueuedAnswers;
                 QTest::keyClicks(window->Console(), pending->takeFirst());
                 QTest::keyClick(window->Console(), Qt::Key_Return);
             }
@@ -96,6 +157,8 @@ protected:
         timer->start(5);
     }
 
+    // Answers TypeWhenAsked still has to type.
+    int QueuedAnswers = 0;
     ErrorRecorder Recorder;
     TempDir Dir;
     std::unique_ptr<TMainWindow> Window;
