@@ -40,6 +40,7 @@ class TTestControl;
 class TTestPage;
 class TValueModel;
 class TValueView;
+class TWorkbenchAccess;
 
 class TPageLayout;
 class TPresentation;
@@ -78,6 +79,7 @@ public:
     TQuarnelInterpreter& Interpreter();
     TZoom& Zoom() { return *FZoom; }
     TPresentation& Presentation() { return *FPresentation; }
+    TWorkbenchAccess& Access() { return *FAccess; }
 
     void ClearConsole();
     void SwitchPage();
@@ -152,6 +154,7 @@ private:
     QMenu* FEditorMenu = nullptr;
     TSearchController* FSearch = nullptr;
     TRunMarks* FRunMarks = nullptr;
+    TWorkbenchAccess* FAccess = nullptr;
     // What the status bar says of the set the window started with.
     QString FOwnSyntaxNote;
     bool FCloseConfirmed = false; // the save question was answered Yes or No
