@@ -13,8 +13,49 @@ const QColor kDarkButton(53, 53, 56);
 const QColor kDarkText(220, 220, 220);
 const QColor kDarkDisabled(127, 127, 127);
 const QColor kDarkHighlight(38, 79, 120);
+const QColor kContrastGround(0, 0, 0);
+const QColor kContrastText(255, 255, 255);
+const QColor kContrastDisabled(150, 150, 150);
+const QColor kContrastHighlight(0, 255, 255);
+
+// For readers who need strong contrast: every text at least 4.5:1 against
+// every ground it is drawn on (WCAG AA), marks at least 3:1 against the
+// margin. The line backgrounds stay dark, so that every coloured word keeps
+// its contrast on them; the arrow and the circle in the margin carry what
+// they mean.
+TColourScheme ContrastColours() {
+    TColourScheme s;
+    s.Dark = true;
+    s.Text = kContrastText;
+    s.Paper = kContrastGround;
+    s.Comment = QColor(110, 235, 110);
+    s.Number = QColor(100, 220, 255);
+    s.CaretLine = QColor(48, 48, 0);
+    s.ErrorLine = QColor(130, 0, 0);
+    s.ExecutingLine = QColor(0, 70, 0);
+    s.Selection = kContrastHighlight;
+    s.SelectionText = kContrastGround;
+    s.GutterText = kContrastText;
+    s.GutterPaper = QColor(24, 24, 24);
+    s.GutterEnd = s.GutterPaper;
+    s.Breakpoint = QColor(255, 90, 90);
+    s.ChangedValue = QColor(255, 255, 0);
+    s.ChangedValueText = kContrastGround;
+    s.Passed = QColor(110, 235, 110);
+    s.Failed = QColor(255, 120, 120);
+    s.Mismatch = QColor(100, 0, 0);
+    s.ConsolePaper = kContrastGround;
+    s.ConsoleText = kContrastText;
+    return s;
+}
 
 } // namespace
+
+bool IsHighContrast(const QPalette& palette) {
+    return palette.color(QPalette::Window) == kContrastGround &&
+           palette.color(QPalette::Base) == kContrastGround &&
+           palette.color(QPalette::WindowText) == kContrastText;
+}
 
 bool IsDark(const QPalette& palette) {
     return palette.color(QPalette::WindowText).lightness() >
@@ -22,6 +63,9 @@ bool IsDark(const QPalette& palette) {
 }
 
 TColourScheme ColoursFor(const QPalette& palette) {
+    if (IsHighContrast(palette)) {
+        return ContrastColours();
+    }
     TColourScheme s;
     s.ConsolePaper = QColor(0, 0, 0);
     s.ConsoleText = QColor(192, 192, 192);
@@ -107,6 +151,33 @@ QPalette DarkPalette() {
     return p;
 }
 
+QPalette ContrastPalette() {
+    QPalette p;
+    for (QPalette::ColorRole role :
+         {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
+          QPalette::ToolTipBase, QPalette::Shadow}) {
+        p.setColor(role, kContrastGround);
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                     QPalette::ToolTipText, QPalette::BrightText}) {
+        p.setColor(role, kContrastText);
+    }
+    p.setColor(QPalette::Highlight, kContrastHighlight);
+    p.setColor(QPalette::HighlightedText, kContrastGround);
+    p.setColor(QPalette::PlaceholderText, kContrastDisabled);
+    p.setColor(QPalette::Link, QColor(100, 220, 255));
+    p.setColor(QPalette::LinkVisited, QColor(230, 170, 255));
+    // Frames and bevels: visible lines on black.
+    p.setColor(QPalette::Light, QColor(200, 200, 200));
+    p.setColor(QPalette::Midlight, QColor(160, 160, 160));
+    p.setColor(QPalette::Mid, QColor(130, 130, 130));
+    p.setColor(QPalette::Dark, QColor(110, 110, 110));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, kContrastDisabled);
+    }
+    return p;
+}
+
 void ApplyColourChoice(TColourChoice choice) {
     // The desktop's own palette is what an empty one resolves to; setting
     // it also lets Qt follow the desktop again when its colours change.
@@ -119,7 +190,9 @@ void ApplyColourChoice(TColourChoice choice) {
         QApplication::setPalette(QPalette());
         return IsDark(QApplication::palette());
     }();
-    if (choice == TColourChoice::Dark && !desktopDark) {
+    if (choice == TColourChoice::Contrast) {
+        wanted = ContrastPalette();
+    } else if (choice == TColourChoice::Dark && !desktopDark) {
         wanted = DarkPalette();
     } else if (choice == TColourChoice::Light && desktopDark) {
         wanted = LightPalette();

@@ -22,6 +22,7 @@ struct TChoiceName {
 };
 constexpr TChoiceName kChoiceNames[] = {{TColourChoice::Light, "Hell"},
                                         {TColourChoice::Dark, "Dunkel"},
+                                        {TColourChoice::Contrast, "Kontrast"},
                                         {TColourChoice::System, "System"}};
 
 } // namespace

@@ -31,6 +31,7 @@ struct TChoiceAction {
 };
 constexpr TChoiceAction kChoiceActions[] = {{"ColoursLight", TColourChoice::Light},
                                             {"ColoursDark", TColourChoice::Dark},
+                                            {"ColoursContrast", TColourChoice::Contrast},
                                             {"ColoursSystem", TColourChoice::System}};
 
 struct TLayoutChoice {
