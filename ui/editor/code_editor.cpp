@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 
+#include "access/editor_accessible.h"
 #include "editor/scintilla_call.h"
 
 namespace quarnel {
@@ -85,8 +86,11 @@ private:
 
     static QAccessibleInterface* Plain(const QString&, QObject* object) {
         auto* editor = qobject_cast<TCodeEditor*>(object);
-        if (!editor || Listening || QAccessible::isActive()) {
+        if (!editor) {
             return nullptr;
+        }
+        if (Listening || QAccessible::isActive()) {
+            return GuardedEditorAccessible(editor);
         }
         return new TPlainEditorAccessible(editor);
     }
