@@ -1,6 +1,7 @@
 #include "access/workbench_access.h"
 
 #include "access/announcer.h"
+#include "access/focus_return.h"
 #include "access/run_narrator.h"
 #include "access/run_sentences.h"
 #include "console/console.h"
@@ -32,6 +33,7 @@ TWorkbenchAccess::TWorkbenchAccess(TMainWindow& window)
       FNarrator(new TRunNarrator(window.RunControl(), window.Console(), window.ErrorList(),
                                  window.Actions()["CheckSyntax"], *FAnnouncer, this)) {
     ConnectKeys();
+    new TFocusReturn(&window);
     // The focus key's target must say what it is when it is reached.
     QTableWidget* cases = window.TestPage()->Cases();
     if (cases->accessibleName().isEmpty()) {
