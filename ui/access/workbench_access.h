@@ -22,6 +22,7 @@ public:
     explicit TWorkbenchAccess(TMainWindow& window);
 
     TAnnouncer& Announcer() { return *FAnnouncer; }
+    TRunNarrator& Narrator() { return *FNarrator; }
 
     // "Akkumulator 42, Befehlszeiger 7, Zero falsch, Sign falsch, Zelle 0: 5."
     // with the cells the last step or run changed.
