@@ -27,7 +27,7 @@ TRunNarrator::TRunNarrator(TRunControl& run, TConsole* console, QListWidget* err
     connect(&run, &TRunControl::stateChanged, this, &TRunNarrator::StateChanged);
     connect(&run, &TRunControl::executedCountChanged, this, &TRunNarrator::TellTempoLine);
     connect(console, &TConsole::editableChanged, this, [this] {
-        if (FConsole->InputMode != 0) {
+        if (!FConsole->isReadOnly()) { // a prompt began; its end makes it read-only
             FAnnouncer.Announce(PromptSentence());
         }
     });

@@ -99,6 +99,25 @@ TEST_F(Access, RunIsToldAtItsStopsAndAtASlowTempoLineByLine) {
     }
 }
 
+TEST_F(Access, PromptIsToldWhileItWaitsAndNotWhenAnswered) {
+    OpenWith(QStringLiteral("read 0\nend."));
+    QStringList atPrompt;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        TConsole* console = Window->Console();
+        if (console->InputMode == 2 && !console->InputDone) {
+            answer.stop();
+            atPrompt = Heard();
+            QTest::keyClicks(console, QStringLiteral("7"));
+            QTest::keyClick(console, Qt::Key_Return);
+        }
+    });
+    answer.start(10);
+    Action("Run")->trigger();
+    EXPECT_EQ(atPrompt, QStringList{QStringLiteral("Eingabe erwartet.")});
+    EXPECT_EQ(Heard(), QStringList{QStringLiteral("Programmende nach 1 Schritt.")});
+}
+
 TEST_F(Access, FocusKeysReachEachPartAndCtrl1LeadsBack) {
     OpenWith(QStringLiteral("data 1\nend."));
     struct Case {
