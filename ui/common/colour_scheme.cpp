@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStyle>
 
+#include <initializer_list>
+
 namespace quarnel {
 
 namespace {
@@ -123,59 +125,74 @@ QPalette LightPalette() {
     return palette;
 }
 
-QPalette DarkPalette() {
+namespace {
+
+struct TRoleColour {
+    QPalette::ColorRole Role;
+    QColor Colour;
+};
+
+// A palette of the given colours, its disabled texts in their own colour.
+QPalette MakePalette(std::initializer_list<TRoleColour> colours, const QColor& disabled) {
     QPalette p;
-    p.setColor(QPalette::Window, kDarkWindow);
-    p.setColor(QPalette::WindowText, kDarkText);
-    p.setColor(QPalette::Base, kDarkBase);
-    p.setColor(QPalette::AlternateBase, kDarkWindow);
-    p.setColor(QPalette::Text, kDarkText);
-    p.setColor(QPalette::Button, kDarkButton);
-    p.setColor(QPalette::ButtonText, kDarkText);
-    p.setColor(QPalette::BrightText, QColor(255, 110, 110));
-    p.setColor(QPalette::Highlight, kDarkHighlight);
-    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    p.setColor(QPalette::ToolTipText, kDarkText);
-    p.setColor(QPalette::PlaceholderText, kDarkDisabled);
-    p.setColor(QPalette::Link, QColor(110, 165, 255));
-    p.setColor(QPalette::LinkVisited, QColor(180, 140, 255));
-    p.setColor(QPalette::Light, QColor(75, 75, 80));
-    p.setColor(QPalette::Midlight, QColor(64, 64, 68));
-    p.setColor(QPalette::Mid, QColor(40, 40, 42));
-    p.setColor(QPalette::Dark, QColor(25, 25, 26));
-    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    for (const TRoleColour& entry : colours) {
+        p.setColor(entry.Role, entry.Colour);
+    }
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, kDarkDisabled);
+        p.setColor(QPalette::Disabled, role, disabled);
     }
     return p;
 }
 
+} // namespace
+
+QPalette DarkPalette() {
+    return MakePalette({{QPalette::Window, kDarkWindow},
+                        {QPalette::WindowText, kDarkText},
+                        {QPalette::Base, kDarkBase},
+                        {QPalette::AlternateBase, kDarkWindow},
+                        {QPalette::Text, kDarkText},
+                        {QPalette::Button, kDarkButton},
+                        {QPalette::ButtonText, kDarkText},
+                        {QPalette::BrightText, QColor(255, 110, 110)},
+                        {QPalette::Highlight, kDarkHighlight},
+                        {QPalette::HighlightedText, QColor(255, 255, 255)},
+                        {QPalette::ToolTipBase, QColor(60, 60, 64)},
+                        {QPalette::ToolTipText, kDarkText},
+                        {QPalette::PlaceholderText, kDarkDisabled},
+                        {QPalette::Link, QColor(110, 165, 255)},
+                        {QPalette::LinkVisited, QColor(180, 140, 255)},
+                        {QPalette::Light, QColor(75, 75, 80)},
+                        {QPalette::Midlight, QColor(64, 64, 68)},
+                        {QPalette::Mid, QColor(40, 40, 42)},
+                        {QPalette::Dark, QColor(25, 25, 26)},
+                        {QPalette::Shadow, QColor(0, 0, 0)}},
+                       kDarkDisabled);
+}
+
 QPalette ContrastPalette() {
-    QPalette p;
-    for (QPalette::ColorRole role :
-         {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button,
-          QPalette::ToolTipBase, QPalette::Shadow}) {
-        p.setColor(role, kContrastGround);
-    }
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                     QPalette::ToolTipText, QPalette::BrightText}) {
-        p.setColor(role, kContrastText);
-    }
-    p.setColor(QPalette::Highlight, kContrastHighlight);
-    p.setColor(QPalette::HighlightedText, kContrastGround);
-    p.setColor(QPalette::PlaceholderText, kContrastDisabled);
-    p.setColor(QPalette::Link, QColor(100, 220, 255));
-    p.setColor(QPalette::LinkVisited, QColor(230, 170, 255));
-    // Frames and bevels: visible lines on black.
-    p.setColor(QPalette::Light, QColor(200, 200, 200));
-    p.setColor(QPalette::Midlight, QColor(160, 160, 160));
-    p.setColor(QPalette::Mid, QColor(130, 130, 130));
-    p.setColor(QPalette::Dark, QColor(110, 110, 110));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, kContrastDisabled);
-    }
-    return p;
+    // Frames and bevels (Light .. Dark) stay visible lines on black.
+    return MakePalette({{QPalette::Window, kContrastGround},
+                        {QPalette::WindowText, kContrastText},
+                        {QPalette::Base, kContrastGround},
+                        {QPalette::AlternateBase, kContrastGround},
+                        {QPalette::Text, kContrastText},
+                        {QPalette::Button, kContrastGround},
+                        {QPalette::ButtonText, kContrastText},
+                        {QPalette::BrightText, kContrastText},
+                        {QPalette::Highlight, kContrastHighlight},
+                        {QPalette::HighlightedText, kContrastGround},
+                        {QPalette::ToolTipBase, kContrastGround},
+                        {QPalette::ToolTipText, kContrastText},
+                        {QPalette::PlaceholderText, kContrastDisabled},
+                        {QPalette::Link, QColor(100, 220, 255)},
+                        {QPalette::LinkVisited, QColor(230, 170, 255)},
+                        {QPalette::Light, QColor(200, 200, 200)},
+                        {QPalette::Midlight, QColor(160, 160, 160)},
+                        {QPalette::Mid, QColor(130, 130, 130)},
+                        {QPalette::Dark, QColor(110, 110, 110)},
+                        {QPalette::Shadow, kContrastGround}},
+                       kContrastDisabled);
 }
 
 void ApplyColourChoice(TColourChoice choice) {

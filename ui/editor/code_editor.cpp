@@ -46,7 +46,8 @@ namespace {
 // widget is shown, whether a screen reader listens or not. Until an assistive
 // tool switches accessibility on, the editor therefore gets a plain interface;
 // once one does, the plain ones are dropped and the tool gets QScintilla's
-// full text interface. (Inserted and removed text is reported the same way
+// full text interface, behind a guard against one of its crashes
+// (access/editor_accessible.h). (Inserted and removed text is reported the same way
 // but unconditionally; that half of the cost cannot be avoided from here.)
 class TPlainEditorAccessible : public QAccessibleWidget {
 public:
