@@ -275,9 +275,8 @@ QString TValueModel::SpokenRow(int row, int column) const {
     if (row < kFirstCellRow && Rows[static_cast<std::size_t>(row)].Kind == TKind::Text) {
         return {}; // a spacer row
     }
-    const QString name = row < kFirstCellRow
-                             ? Name(row)
-                             : QStringLiteral("Zelle %1").arg(row - kFirstCellRow);
+    const QString name =
+        row < kFirstCellRow ? Name(row) : QStringLiteral("Zelle %1").arg(row - kFirstCellRow);
     QString spoken = name + QLatin1Char(' ') + Value(row, column == 2 ? 2 : 1);
     if (Changed(row)) {
         spoken += QStringLiteral(", ge\u00E4ndert");
