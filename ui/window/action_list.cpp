@@ -106,8 +106,8 @@ const std::vector<TActionInfo> kActions = {
     // what a screen reader cannot see for itself.
     {"FocusEditor", "Ansicht", "Zum &Editor", "Ctrl+1", "Zum Editor|Tastaturfokus in den Quelltext",
      "", "", true},
-    {"FocusConsole", "Ansicht", "Zur &Console", "Ctrl+2", "Zur Console|Tastaturfokus in die Console",
-     "", "", true},
+    {"FocusConsole", "Ansicht", "Zur &Console", "Ctrl+2",
+     "Zur Console|Tastaturfokus in die Console", "", "", true},
     {"FocusValues", "Ansicht", "Zur &Werteliste", "Ctrl+3",
      "Zur Werteliste|Tastaturfokus in die Werteliste", "", "", true},
     {"FocusErrors", "Ansicht", "Zur &Fehlerliste", "Ctrl+4",
