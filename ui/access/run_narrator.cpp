@@ -4,6 +4,7 @@
 #include "access/run_sentences.h"
 #include "common/qt_text.h"
 #include "console/console.h"
+#include "editor/run_marks.h"
 #include "run/run_control.h"
 
 #include <QAction>
@@ -22,8 +23,10 @@ constexpr int kFailureSearchLines = 6;
 } // namespace
 
 TRunNarrator::TRunNarrator(TRunControl& run, TConsole* console, QListWidget* errorList,
-                           QAction* checkSyntax, TAnnouncer& announcer, QObject* parent)
-    : QObject(parent), FRun(run), FConsole(console), FErrorList(errorList), FAnnouncer(announcer) {
+                           QAction* checkSyntax, const TRunMarks& marks, TAnnouncer& announcer,
+                           QObject* parent)
+    : QObject(parent), FRun(run), FConsole(console), FErrorList(errorList), FMarks(marks),
+      FAnnouncer(announcer) {
     connect(&run, &TRunControl::stateChanged, this, &TRunNarrator::StateChanged);
     connect(&run, &TRunControl::executedCountChanged, this, &TRunNarrator::TellTempoLine);
     connect(console, &TConsole::editableChanged, this, [this] {
@@ -77,7 +80,9 @@ void TRunNarrator::TellPause() {
     TPauseKind kind = TPauseKind::Step;
     switch (machine.PauseCause()) {
     case TPauseCause::StopLine:
-        kind = TPauseKind::Breakpoint;
+        // Bis Cursor ausführen stops the same way before the caret's line.
+        kind =
+            IsBreakpoint(machine.NextCommandLine()) ? TPauseKind::Breakpoint : TPauseKind::Request;
         break;
     case TPauseCause::Request:
         kind = TPauseKind::Request;
@@ -149,6 +154,15 @@ QString TRunNarrator::LineText(std::int32_t line) const {
         return {};
     }
     return FromCp1252(lines[line]);
+}
+
+bool TRunNarrator::IsBreakpoint(std::int32_t runningLine) const {
+    for (const int line : FMarks.Breakpoints()) {
+        if (FMarks.RunningLine(line) == runningLine) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString TRunNarrator::FailureMessage() const {

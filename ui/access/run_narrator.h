@@ -18,6 +18,7 @@ namespace quarnel {
 class TAnnouncer;
 class TConsole;
 class TRunControl;
+class TRunMarks;
 
 class TRunNarrator : public QObject {
     Q_OBJECT
@@ -27,8 +28,9 @@ public:
     static constexpr int kSpokenTempo = 1;
 
     // checkSyntax: the Syntaxtest action; its passed tests are read too.
+    // marks: tells a breakpoint from the caret's line of Bis Cursor ausführen.
     TRunNarrator(TRunControl& run, TConsole* console, QListWidget* errorList, QAction* checkSyntax,
-                 TAnnouncer& announcer, QObject* parent);
+                 const TRunMarks& marks, TAnnouncer& announcer, QObject* parent);
 
 private:
     void StateChanged(TRunState state);
@@ -37,12 +39,14 @@ private:
     void TellTempoLine();
     void ErrorListFilled();
     QString LineText(std::int32_t line) const;
+    bool IsBreakpoint(std::int32_t runningLine) const;
     // The console's newest line that reports a failure, empty when none.
     QString FailureMessage() const;
 
     TRunControl& FRun;
     TConsole* FConsole;
     QListWidget* FErrorList;
+    const TRunMarks& FMarks;
     TAnnouncer& FAnnouncer;
     TRunState FState = TRunState::Idle;
     // Lines the console had collected when the current run or step began.

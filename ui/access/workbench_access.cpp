@@ -31,7 +31,8 @@ constexpr int kSpokenCells = 8;
 TWorkbenchAccess::TWorkbenchAccess(TMainWindow& window)
     : QObject(&window), FWindow(window), FAnnouncer(new TAnnouncer(&window)),
       FNarrator(new TRunNarrator(window.RunControl(), window.Console(), window.ErrorList(),
-                                 window.Actions()["CheckSyntax"], *FAnnouncer, this)) {
+                                 window.Actions()["CheckSyntax"], window.RunMarks(), *FAnnouncer,
+                                 this)) {
     ConnectKeys();
     new TFocusReturn(&window);
     // The focus key's target must say what it is when it is reached.

@@ -52,6 +52,7 @@ TEST_F(Access, RunIsToldAtItsStopsAndAtASlowTempoLineByLine) {
         QString Program;
         std::vector<const char*> Actions;
         QStringList Expected;
+        int CaretLine = 0;
     };
     const Case cases[] = {
         {"a fast run says nothing but its end",
@@ -82,6 +83,11 @@ TEST_F(Access, RunIsToldAtItsStopsAndAtASlowTempoLineByLine) {
          {QStringLiteral("Angehalten vor Zeile 1: data 2. Akkumulator 1."),
           QStringLiteral("Angehalten vor Zeile 2: end. Akkumulator 2."),
           QStringLiteral("Zurück vor Zeile 1: data 2. Akkumulator 1.")}},
+        {"Bis Cursor ausführen from the start",
+         QStringLiteral("data 1\ndata 2\nend."),
+         {"RunToCursor"},
+         {QStringLiteral("Angehalten vor Zeile 2: end. Akkumulator 2.")},
+         2},
         {"the caret's place",
          QStringLiteral("data 1\nend."),
          {"ReadPosition"},
@@ -90,6 +96,7 @@ TEST_F(Access, RunIsToldAtItsStopsAndAtASlowTempoLineByLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         OpenWith(c.Program);
+        Window->Editor()->setCursorPosition(c.CaretLine, 0);
         QStringList heard;
         for (const char* action : c.Actions) {
             Action(action)->trigger();
