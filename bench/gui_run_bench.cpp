@@ -3,6 +3,8 @@
 // breakpoints, how fast an abort and a pause are answered, how long one step
 // takes to show on the largest stack, and the peak memory of the process.
 
+#include "access/run_narrator.h"
+#include "access/workbench_access.h"
 #include "common/error_box.h"
 #include "editor/code_editor.h"
 #include "editor/run_marks.h"
@@ -10,6 +12,7 @@
 #include "run/run_control.h"
 #include "window/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -328,6 +331,37 @@ void CallsDuringRun(benchmark::State& state) {
     assisted = false;
 }
 
+// The window's run as in WindowRun, told to a screen reader or not, with an
+// assistive tool connected or not: what the announcements cost a run at full
+// speed. Arguments: lines, told (0: the window's narrator removed), tool.
+void WindowRunTold(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const bool told = state.range(1) != 0;
+    static bool tool = false;
+    tool = state.range(2) != 0;
+    // A second window, whose narrator is gone: the window as it was before.
+    static quarnel::TMainWindow* silent = [] {
+        auto* w = new quarnel::TMainWindow(QStringLiteral("/nonexistent/Syntax.ini"));
+        delete &w->Access().Narrator();
+        w->show();
+        return w;
+    }();
+    quarnel::TMainWindow& window = told ? Window() : *silent;
+    quarnel::TRunControl::AssistiveToolActive = [] { return tool; };
+    QAccessible::setActive(tool);
+    window.Editor()->setText(CountingLoop(lines / 6));
+    for (auto _ : state) {
+        Trigger(window, quarnel::TActionId::ClearConsole);
+        Trigger(window, quarnel::TActionId::Run);
+        QApplication::processEvents(); // the end is told after the run
+    }
+    QAccessible::setActive(false);
+    tool = false;
+    quarnel::TRunControl::AssistiveToolActive = [] { return false; };
+    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
+                                                   benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 BENCHMARK(CallsDuringRun)
@@ -338,6 +372,13 @@ BENCHMARK(CallsDuringRun)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(CliRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRun)->Arg(1000000)->Arg(6000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowRunTold)
+    ->Args({1000000, 0, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 0, 1})
+    ->Args({1000000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(WindowRunUnrecorded)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowRunStops)
     ->Args({1000000, 0})

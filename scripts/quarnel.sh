@@ -18,7 +18,8 @@ FORMAT_CHECK=${QUARNEL_FORMAT_CHECK:-off}
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth
-          tango-icon-theme libqt6svg6 python3 qt6-translations-l10n clang libclang-rt-14-dev
+          tango-icon-theme libqt6svg6 python3 qt6-translations-l10n
+          dbus-daemon at-spi2-core python3-pyatspi clang libclang-rt-14-dev
           dpkg-dev file desktop-file-utils appstream lintian x11-utils xdotool emscripten chromium
           clang-format)
 

@@ -6,6 +6,7 @@ TColourSchemeChoice::TColourSchemeChoice(QWidget* window)
     : QObject(window), FChoice(window, this, "Farben",
                                {{"ColoursLight", TColourChoice::Light, "Hell"},
                                 {"ColoursDark", TColourChoice::Dark, "Dunkel"},
+                                {"ColoursContrast", TColourChoice::Contrast, "Kontrast"},
                                 {"ColoursSystem", TColourChoice::System, "System"}},
                                TColourChoice::System, &ApplyColourChoice) {}
 

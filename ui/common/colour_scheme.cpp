@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QStyle>
 
+#include <initializer_list>
+
 namespace quarnel {
 
 namespace {
@@ -13,8 +15,49 @@ const QColor kDarkButton(53, 53, 56);
 const QColor kDarkText(220, 220, 220);
 const QColor kDarkDisabled(127, 127, 127);
 const QColor kDarkHighlight(38, 79, 120);
+const QColor kContrastGround(0, 0, 0);
+const QColor kContrastText(255, 255, 255);
+const QColor kContrastDisabled(150, 150, 150);
+const QColor kContrastHighlight(0, 255, 255);
+
+// For readers who need strong contrast: every text at least 4.5:1 against
+// every ground it is drawn on (WCAG AA), marks at least 3:1 against the
+// margin. The line backgrounds stay dark, so that every coloured word keeps
+// its contrast on them; the arrow and the circle in the margin carry what
+// they mean.
+TColourScheme ContrastColours() {
+    TColourScheme s;
+    s.Dark = true;
+    s.Text = kContrastText;
+    s.Paper = kContrastGround;
+    s.Comment = QColor(110, 235, 110);
+    s.Number = QColor(100, 220, 255);
+    s.CaretLine = QColor(48, 48, 0);
+    s.ErrorLine = QColor(130, 0, 0);
+    s.ExecutingLine = QColor(0, 70, 0);
+    s.Selection = kContrastHighlight;
+    s.SelectionText = kContrastGround;
+    s.GutterText = kContrastText;
+    s.GutterPaper = QColor(24, 24, 24);
+    s.GutterEnd = s.GutterPaper;
+    s.Breakpoint = QColor(255, 90, 90);
+    s.ChangedValue = QColor(255, 255, 0);
+    s.ChangedValueText = kContrastGround;
+    s.Passed = QColor(110, 235, 110);
+    s.Failed = QColor(255, 120, 120);
+    s.Mismatch = QColor(100, 0, 0);
+    s.ConsolePaper = kContrastGround;
+    s.ConsoleText = kContrastText;
+    return s;
+}
 
 } // namespace
+
+bool IsHighContrast(const QPalette& palette) {
+    return palette.color(QPalette::Window) == kContrastGround &&
+           palette.color(QPalette::Base) == kContrastGround &&
+           palette.color(QPalette::WindowText) == kContrastText;
+}
 
 bool IsDark(const QPalette& palette) {
     return palette.color(QPalette::WindowText).lightness() >
@@ -22,6 +65,9 @@ bool IsDark(const QPalette& palette) {
 }
 
 TColourScheme ColoursFor(const QPalette& palette) {
+    if (IsHighContrast(palette)) {
+        return ContrastColours();
+    }
     TColourScheme s;
     s.ConsolePaper = QColor(0, 0, 0);
     s.ConsoleText = QColor(192, 192, 192);
@@ -79,32 +125,74 @@ QPalette LightPalette() {
     return palette;
 }
 
-QPalette DarkPalette() {
+namespace {
+
+struct TRoleColour {
+    QPalette::ColorRole Role;
+    QColor Colour;
+};
+
+// A palette of the given colours, its disabled texts in their own colour.
+QPalette MakePalette(std::initializer_list<TRoleColour> colours, const QColor& disabled) {
     QPalette p;
-    p.setColor(QPalette::Window, kDarkWindow);
-    p.setColor(QPalette::WindowText, kDarkText);
-    p.setColor(QPalette::Base, kDarkBase);
-    p.setColor(QPalette::AlternateBase, kDarkWindow);
-    p.setColor(QPalette::Text, kDarkText);
-    p.setColor(QPalette::Button, kDarkButton);
-    p.setColor(QPalette::ButtonText, kDarkText);
-    p.setColor(QPalette::BrightText, QColor(255, 110, 110));
-    p.setColor(QPalette::Highlight, kDarkHighlight);
-    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    p.setColor(QPalette::ToolTipText, kDarkText);
-    p.setColor(QPalette::PlaceholderText, kDarkDisabled);
-    p.setColor(QPalette::Link, QColor(110, 165, 255));
-    p.setColor(QPalette::LinkVisited, QColor(180, 140, 255));
-    p.setColor(QPalette::Light, QColor(75, 75, 80));
-    p.setColor(QPalette::Midlight, QColor(64, 64, 68));
-    p.setColor(QPalette::Mid, QColor(40, 40, 42));
-    p.setColor(QPalette::Dark, QColor(25, 25, 26));
-    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    for (const TRoleColour& entry : colours) {
+        p.setColor(entry.Role, entry.Colour);
+    }
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        p.setColor(QPalette::Disabled, role, kDarkDisabled);
+        p.setColor(QPalette::Disabled, role, disabled);
     }
     return p;
+}
+
+} // namespace
+
+QPalette DarkPalette() {
+    return MakePalette({{QPalette::Window, kDarkWindow},
+                        {QPalette::WindowText, kDarkText},
+                        {QPalette::Base, kDarkBase},
+                        {QPalette::AlternateBase, kDarkWindow},
+                        {QPalette::Text, kDarkText},
+                        {QPalette::Button, kDarkButton},
+                        {QPalette::ButtonText, kDarkText},
+                        {QPalette::BrightText, QColor(255, 110, 110)},
+                        {QPalette::Highlight, kDarkHighlight},
+                        {QPalette::HighlightedText, QColor(255, 255, 255)},
+                        {QPalette::ToolTipBase, QColor(60, 60, 64)},
+                        {QPalette::ToolTipText, kDarkText},
+                        {QPalette::PlaceholderText, kDarkDisabled},
+                        {QPalette::Link, QColor(110, 165, 255)},
+                        {QPalette::LinkVisited, QColor(180, 140, 255)},
+                        {QPalette::Light, QColor(75, 75, 80)},
+                        {QPalette::Midlight, QColor(64, 64, 68)},
+                        {QPalette::Mid, QColor(40, 40, 42)},
+                        {QPalette::Dark, QColor(25, 25, 26)},
+                        {QPalette::Shadow, QColor(0, 0, 0)}},
+                       kDarkDisabled);
+}
+
+QPalette ContrastPalette() {
+    // Frames and bevels (Light .. Dark) stay visible lines on black.
+    return MakePalette({{QPalette::Window, kContrastGround},
+                        {QPalette::WindowText, kContrastText},
+                        {QPalette::Base, kContrastGround},
+                        {QPalette::AlternateBase, kContrastGround},
+                        {QPalette::Text, kContrastText},
+                        {QPalette::Button, kContrastGround},
+                        {QPalette::ButtonText, kContrastText},
+                        {QPalette::BrightText, kContrastText},
+                        {QPalette::Highlight, kContrastHighlight},
+                        {QPalette::HighlightedText, kContrastGround},
+                        {QPalette::ToolTipBase, kContrastGround},
+                        {QPalette::ToolTipText, kContrastText},
+                        {QPalette::PlaceholderText, kContrastDisabled},
+                        {QPalette::Link, QColor(100, 220, 255)},
+                        {QPalette::LinkVisited, QColor(230, 170, 255)},
+                        {QPalette::Light, QColor(200, 200, 200)},
+                        {QPalette::Midlight, QColor(160, 160, 160)},
+                        {QPalette::Mid, QColor(130, 130, 130)},
+                        {QPalette::Dark, QColor(110, 110, 110)},
+                        {QPalette::Shadow, kContrastGround}},
+                       kContrastDisabled);
 }
 
 void ApplyColourChoice(TColourChoice choice) {
@@ -119,7 +207,9 @@ void ApplyColourChoice(TColourChoice choice) {
         QApplication::setPalette(QPalette());
         return IsDark(QApplication::palette());
     }();
-    if (choice == TColourChoice::Dark && !desktopDark) {
+    if (choice == TColourChoice::Contrast) {
+        wanted = ContrastPalette();
+    } else if (choice == TColourChoice::Dark && !desktopDark) {
         wanted = DarkPalette();
     } else if (choice == TColourChoice::Light && desktopDark) {
         wanted = LightPalette();

@@ -30,6 +30,8 @@ struct TColourScheme {
 
 // Whether a palette shows light text on dark ground.
 bool IsDark(const QPalette& palette);
+// Whether a palette is the high-contrast one: white on pure black.
+bool IsHighContrast(const QPalette& palette);
 
 // The set for a palette. The light set takes text, paper and gutter from the
 // palette itself, as the workbench always did.
@@ -38,9 +40,11 @@ TColourScheme ColoursFor(const QPalette& palette);
 // Window palettes for "Hell" on a dark desktop and "Dunkel" on a light one.
 QPalette LightPalette();
 QPalette DarkPalette();
+// White and bright colours on black, every pair at least WCAG AA.
+QPalette ContrastPalette();
 
-// "Hell", "Dunkel" or "System" (the desktop's palette).
-enum class TColourChoice { Light, Dark, System };
+// "Hell", "Dunkel", "Hoher Kontrast" or "System" (the desktop's palette).
+enum class TColourChoice { Light, Dark, System, Contrast };
 
 // Gives the whole application the palette of the choice, at once.
 void ApplyColourChoice(TColourChoice choice);

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 
+#include "access/editor_accessible.h"
 #include "editor/scintilla_call.h"
 
 namespace quarnel {
@@ -45,7 +46,8 @@ namespace {
 // widget is shown, whether a screen reader listens or not. Until an assistive
 // tool switches accessibility on, the editor therefore gets a plain interface;
 // once one does, the plain ones are dropped and the tool gets QScintilla's
-// full text interface. (Inserted and removed text is reported the same way
+// full text interface, behind a guard against one of its crashes
+// (access/editor_accessible.h). (Inserted and removed text is reported the same way
 // but unconditionally; that half of the cost cannot be avoided from here.)
 class TPlainEditorAccessible : public QAccessibleWidget {
 public:
@@ -85,8 +87,11 @@ private:
 
     static QAccessibleInterface* Plain(const QString&, QObject* object) {
         auto* editor = qobject_cast<TCodeEditor*>(object);
-        if (!editor || Listening || QAccessible::isActive()) {
+        if (!editor) {
             return nullptr;
+        }
+        if (Listening || QAccessible::isActive()) {
+            return GuardedEditorAccessible(editor);
         }
         return new TPlainEditorAccessible(editor);
     }

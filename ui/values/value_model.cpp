@@ -246,10 +246,29 @@ QVariant TValueModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     }
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) {
+    if (index.isValid() && role == Qt::AccessibleTextRole) {
+        return SpokenRow(index.row(), index.column());
+    }
+    if (!index.isValid() || role != Qt::DisplayRole) {
         return {};
     }
     return index.column() == 0 ? Name(index.row()) : Value(index.row(), index.column());
+}
+
+// A screen reader moving through the list hears a row whole, whichever of
+// its cells it stands on: the name, the value, and whether the last step
+// changed it.
+QString TValueModel::SpokenRow(int row, int column) const {
+    if (row < kFirstCellRow && Rows[static_cast<std::size_t>(row)].Kind == TKind::Text) {
+        return {}; // a spacer row
+    }
+    const QString name =
+        row < kFirstCellRow ? Name(row) : QStringLiteral("Zelle %1").arg(row - kFirstCellRow);
+    QString spoken = name + QLatin1Char(' ') + Value(row, column == 2 ? 2 : 1);
+    if (Changed(row)) {
+        spoken += QStringLiteral(", ge\u00E4ndert");
+    }
+    return spoken;
 }
 
 QVariant TValueModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -58,6 +58,8 @@ public:
     QString Name(int row) const;
     // column: 1 for the value, 2 for the hexadecimal one beside it.
     QString Value(int row, int column = 1) const;
+    // What a screen reader reads for a cell of the row.
+    QString SpokenRow(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

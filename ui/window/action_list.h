@@ -63,9 +63,17 @@ enum class TActionId {
     Presentation,
     ColoursLight,
     ColoursDark,
+    ColoursContrast,
     ColoursSystem,
     PagesLayout,
     SideBySideLayout,
+    FocusEditor,
+    FocusConsole,
+    FocusValues,
+    FocusErrors,
+    FocusTests,
+    ReadValues,
+    ReadPosition,
 };
 
 struct TActionInfo {

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "about/about_dialog.h"
+#include "access/workbench_access.h"
 #include "choice/saved_choice.h"
 #include "common/dropped_file.h"
 #include "common/error_box.h"
@@ -90,6 +91,7 @@ TMainWindow::TMainWindow(const QString& syntaxFile, QWidget* parent) : QMainWind
         *FSyntax, *FDocument, FEditor, *FRunControl, FTestPage,
         [this] { FPages->setCurrentIndex(kTestPage); }, this);
     ConnectActions();
+    FAccess = new TWorkbenchAccess(*this);
 
     resize(kClientWidth, kClientHeight);
     setMinimumSize(363, 222);

@@ -40,6 +40,7 @@ class TTestControl;
 class TTestPage;
 class TValueModel;
 class TValueView;
+class TWorkbenchAccess;
 
 class TColourSchemeChoice;
 class TNumberFormatChoice;
@@ -82,6 +83,7 @@ public:
     TQuarnelInterpreter& Interpreter();
     TZoom& Zoom() { return *FZoom; }
     TPresentation& Presentation() { return *FPresentation; }
+    TWorkbenchAccess& Access() { return *FAccess; }
 
     void ClearConsole();
     void SwitchPage();
@@ -158,6 +160,7 @@ private:
     QMenu* FEditorMenu = nullptr;
     TSearchController* FSearch = nullptr;
     TRunMarks* FRunMarks = nullptr;
+    TWorkbenchAccess* FAccess = nullptr;
     // What the status bar says of the set the window started with.
     QString FOwnSyntaxNote;
 };
