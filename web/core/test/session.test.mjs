@@ -161,7 +161,24 @@ describe("console", () => {
       assert.deepEqual(core.takeConsoleNewest(c.newest), { text: c.text, skipped: c.skipped });
       assert.deepEqual(core.takeConsoleNewest(10), { text: "", skipped: 0 });
     });
+    test(`only the newest ${c.newest} lines as bytes`, async () => {
+      const core = await newCore();
+      core.setProgram("print A\nprint B\nprint C\nend.");
+      runOn(core, core.start());
+      const taken = core.takeConsoleBytes(c.newest);
+      assert.deepEqual({ ...taken, bytes: Buffer.from(taken.bytes).toString() },
+                       { bytes: c.text, lines: 6 - c.skipped, skipped: c.skipped });
+    });
   }
+  test("all lines as bytes, then none", async () => {
+    const core = await newCore();
+    core.setProgram("print Gr\u00f6\u00dfe\nend.");
+    runOn(core, core.start());
+    const all = core.takeConsoleBytes();
+    assert.deepEqual({ ...all, bytes: Buffer.from(all.bytes).toString() },
+                     { bytes: "Größe\n--- Programmende ---\n\n\n", lines: 4, skipped: 0 });
+    assert.deepEqual(core.takeConsoleBytes().lines, 0);
+  });
 });
 
 describe("files and the teacher's files", () => {
