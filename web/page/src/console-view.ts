@@ -95,6 +95,7 @@ export class ConsoleView {
 
   constructor(private readonly host: HTMLElement) {
     this.space.style.position = "relative";
+    this.rows.className = "rows";
     this.rows.style.position = "absolute";
     this.rows.style.left = "0";
     this.rows.style.whiteSpace = "pre";
