@@ -214,6 +214,15 @@ describe("files and the teacher's files", () => {
     assert.equal(core.loadSyntax(null).mnemonics.Load, "lade");
   });
 
+  test("mnemonics beyond ASCII reach the console's trace lines as UTF-8", async () => {
+    const core = await newCore();
+    core.loadSyntax(Buffer.from("[BasicOperators]\r\nLoad=l\xf6de\r\nWriteInt=schr\xe4ib\r\n", "latin1"));
+    core.setProgram("l\u00f6de 0\nschr\u00e4ib 0\nend.");
+    runOn(core, core.start());
+    assert.deepEqual(core.takeConsole(),
+                     ["0: l\u00f6de 0\t<AC> = 0", "1: schr\u00e4ib 0\t<Stack[0]> = 0", ...END]);
+  });
+
   test("a stack size the machine cannot have is refused in German; the old syntax stays", async () => {
     const core = await newCore();
     assert.throws(() => core.loadSyntax(Buffer.from("[GeneralSettings]\nStackSize=-3\n")),
