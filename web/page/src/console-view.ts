@@ -105,12 +105,19 @@ export class ConsoleView {
       this.follow = host.scrollTop + host.clientHeight >= host.scrollHeight - this.lineHeight();
       this.schedule();
     });
-    // Only the rows on screen are elements: a selection of all of them
-    // (Strg+A) copies every line the console keeps.
-    host.addEventListener("copy", (event) => {
+    // Only the rows on screen are elements: a selection that holds all of
+    // them (Strg+A) copies every line the console keeps in their place.
+    document.addEventListener("copy", (event) => {
       const selection = document.getSelection();
-      if (event.clipboardData && selection?.containsNode(this.rows, false) && this.count() > 0) {
-        event.clipboardData.setData("text/plain", this.lines().join("\n"));
+      const drawn = this.rows.textContent ?? "";
+      if (!event.clipboardData || !selection?.containsNode(this.rows, false) || drawn === "") {
+        return;
+      }
+      const text = selection.toString();
+      const at = text.indexOf(drawn);
+      if (at >= 0) {
+        event.clipboardData.setData("text/plain",
+          text.slice(0, at) + this.lines().join("\n") + text.slice(at + drawn.length));
         event.preventDefault();
       }
     });

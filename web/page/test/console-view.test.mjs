@@ -75,3 +75,19 @@ describe("the console's rows on screen", () => {
     });
   }
 });
+
+test("a selection of the whole page copies every console line, not only those drawn", { timeout: 60000 }, async () => {
+  const page = await openSitePage(browser, site.url);
+  await setProgram(page, counting(3000));
+  await page.click("button[data-action=run]");
+  await page.waitForFunction(() => document.body.dataset.runState === "idle");
+  const { copied, all } = await page.evaluate(() => {
+    document.getSelection().selectAllChildren(document.body);
+    const data = new DataTransfer();
+    document.body.dispatchEvent(new ClipboardEvent("copy", { clipboardData: data, bubbles: true }));
+    return { copied: data.getData("text/plain"), all: window.quarnelPage.consoleLines() };
+  });
+  assert.ok(all.length > 12000);
+  assert.ok(copied.includes(all.join("\n")), "every line, in order");
+  await page.context().close();
+});
