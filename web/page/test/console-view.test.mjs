@@ -1,22 +1,11 @@
 // The console draws only the rows on screen: wherever it is scrolled to,
 // the rows drawn are the console's own lines at that place, also in a
 // console fed by several runs and in one cut to its newest lines.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, openSitePage, serveSite, setProgram } from "./support.mjs";
+import { openSitePage, setProgram, useSiteAndBrowser } from "./support.mjs";
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.close();
-});
+const shared = useSiteAndBrowser();
 
 // Four trace lines an iteration.
 const counting = (n) =>
@@ -57,7 +46,7 @@ describe("the console's rows on screen", () => {
   ];
   for (const c of cases) {
     test(c.name, { timeout: 60000 }, async () => {
-      const page = await openSitePage(browser, site.url);
+      const page = await openSitePage(shared.browser, shared.site.url);
       await setProgram(page, counting(c.iterations));
       for (let run = 0; run < c.runs; ++run) {
         await page.click("button[data-action=run]");
@@ -77,7 +66,7 @@ describe("the console's rows on screen", () => {
 });
 
 test("a selection of the whole page copies every console line, not only those drawn", { timeout: 60000 }, async () => {
-  const page = await openSitePage(browser, site.url);
+  const page = await openSitePage(shared.browser, shared.site.url);
   await setProgram(page, counting(3000));
   await page.click("button[data-action=run]");
   await page.waitForFunction(() => document.body.dataset.runState === "idle");
