@@ -8,6 +8,7 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <typeinfo>
 
 namespace quarnel {
 
@@ -97,34 +98,6 @@ const TQuarnelStack::TChangeEvent& TQuarnelInterpreter::GetOnStackChange() const
     return Stack->OnChange;
 }
 
-void TQuarnelInterpreter::SetAccumulator(std::int32_t value) {
-    Accumulator = value;
-    if (OnAccumulatorChange) {
-        OnAccumulatorChange(*this, value);
-    }
-}
-
-void TQuarnelInterpreter::SetInstructionPointer(std::int32_t value) {
-    InstructionPointer = value;
-    if (OnInstructionPointerChange) {
-        OnInstructionPointerChange(*this, value);
-    }
-}
-
-void TQuarnelInterpreter::SetSignFlag(bool value) {
-    SignFlag = value;
-    if (OnSignFlagChange) {
-        OnSignFlagChange(*this, value);
-    }
-}
-
-void TQuarnelInterpreter::SetZeroFlag(bool value) {
-    ZeroFlag = value;
-    if (OnZeroFlagChange) {
-        OnZeroFlagChange(*this, value);
-    }
-}
-
 void TQuarnelInterpreter::FireProgramEnd() {
     if (OnProgramEnd) {
         OnProgramEnd(*this);
@@ -161,47 +134,59 @@ bool TQuarnelInterpreter::FailBadAddress(TLineSink& output) {
     });
 }
 
+template <bool Direct>
 bool TQuarnelInterpreter::RunCommand(const TCommand& command, TLineSink& output) {
+    using TSelf = TQuarnelInterpreter;
+    const std::int32_t n = command.Value;
     switch (command.Kind) {
     case ckReadInt:
-        return DoReadInt(output, command.Value);
+        return Direct ? TSelf::DoReadInt(output, n) : DoReadInt(output, n);
     case ckWriteInt:
-        return DoWriteInt(output, command.Value);
+        return Direct ? TSelf::DoWriteInt(output, n) : DoWriteInt(output, n);
     case ckLoad:
-        return DoLoad(output, command.Value);
+        return Direct ? TSelf::DoLoad(output, n) : DoLoad(output, n);
     case ckStore:
-        return DoStore(output, command.Value);
+        return Direct ? TSelf::DoStore(output, n) : DoStore(output, n);
     case ckAdd:
-        return DoAdd(output, command.Value);
+        return Direct ? TSelf::DoAdd(output, n) : DoAdd(output, n);
     case ckSubstract:
-        return DoSubstract(output, command.Value);
+        return Direct ? TSelf::DoSubstract(output, n) : DoSubstract(output, n);
     case ckMultiply:
-        return DoMultiply(output, command.Value);
+        return Direct ? TSelf::DoMultiply(output, n) : DoMultiply(output, n);
     case ckDevide:
-        return DoDevide(output, command.Value);
+        return Direct ? TSelf::DoDevide(output, n) : DoDevide(output, n);
     case ckJmp:
-        return DoJmp(output, command.Value);
+        return Direct ? TSelf::DoJmp(output, n) : DoJmp(output, n);
     case ckJz:
-        return DoJz(output, command.Value);
+        return Direct ? TSelf::DoJz(output, n) : DoJz(output, n);
     case ckJns:
-        return DoJns(output, command.Value);
+        return Direct ? TSelf::DoJns(output, n) : DoJns(output, n);
     case ckPrint:
-        return DoPrint(output, command.Text);
+        return Direct ? TSelf::DoPrint(output, command.Text) : DoPrint(output, command.Text);
     case ckData:
-        return DoData(output, command.Value);
+        return Direct ? TSelf::DoData(output, n) : DoData(output, n);
     case ckPush:
-        return DoPush(output);
+        return Direct ? TSelf::DoPush(output) : DoPush(output);
     case ckPop:
-        return DoPop(output);
+        return Direct ? TSelf::DoPop(output) : DoPop(output);
     case ckGoSub:
-        return DoGoSub(output, command.Value);
+        return Direct ? TSelf::DoGoSub(output, n) : DoGoSub(output, n);
     case ckRet:
-        return DoRet(output);
+        return Direct ? TSelf::DoRet(output) : DoRet(output);
     case ckEnd:
         return true;
     }
     return true;
 }
+
+// In WebAssembly a virtual call goes through a checked table and cost a
+// fifth of a traced run; natively the loop with the operations called
+// directly measured slower than the vtable.
+#ifdef __EMSCRIPTEN__
+constexpr bool kDirectCalls = true;
+#else
+constexpr bool kDirectCalls = false;
+#endif
 
 // A blocking run has no budget: a run of 2^64 lines outlasts its user.
 constexpr std::uint64_t kNoBudget = UINT64_MAX;
@@ -299,10 +284,11 @@ private:
 void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
     const TExecuting executing(*this);
     // A run without breakpoints takes a loop that does not test for them.
+    const bool direct = kDirectCalls && typeid(*this) == typeid(TQuarnelInterpreter);
     if (StopLines.empty()) {
-        RunLoop<false>(output, budget);
+        direct ? RunLoop<false, true>(output, budget) : RunLoop<false, false>(output, budget);
     } else {
-        RunLoop<true>(output, budget);
+        direct ? RunLoop<true, true>(output, budget) : RunLoop<true, false>(output, budget);
     }
 }
 
@@ -346,7 +332,7 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
     return false;
 }
 
-template <bool HasStops>
+template <bool HasStops, bool Direct>
 void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
     if (Lines.Count() <= InstructionPointer) {
         EndRun(TEndReason::PastLastLine);
@@ -374,7 +360,7 @@ void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
             if (BeginCommand(*command, false)) {
                 return;
             }
-            result = RunCommand(*command, output);
+            result = RunCommand<Direct>(*command, output);
         }
         if (AfterLine(isEnd, result)) {
             return;
@@ -428,7 +414,7 @@ bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
         if (BeginCommand(*command, true)) {
             return true;
         }
-        result = RunCommand(*command, output);
+        result = RunCommand<false>(*command, output);
     }
     EndStep(result);
     return result;

@@ -117,10 +117,32 @@ public:
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
     virtual const TQuarnelStack::TChangeEvent& GetOnStackChange() const;
-    virtual void SetAccumulator(std::int32_t value);
-    virtual void SetInstructionPointer(std::int32_t value);
-    virtual void SetSignFlag(bool value);
-    virtual void SetZeroFlag(bool value);
+    // Inline and not virtual: a run sets the instruction pointer on every
+    // line and a register in most. Their events are how callers follow them.
+    void SetAccumulator(std::int32_t value) {
+        Accumulator = value;
+        if (OnAccumulatorChange) {
+            OnAccumulatorChange(*this, value);
+        }
+    }
+    void SetInstructionPointer(std::int32_t value) {
+        InstructionPointer = value;
+        if (OnInstructionPointerChange) {
+            OnInstructionPointerChange(*this, value);
+        }
+    }
+    void SetSignFlag(bool value) {
+        SignFlag = value;
+        if (OnSignFlagChange) {
+            OnSignFlagChange(*this, value);
+        }
+    }
+    void SetZeroFlag(bool value) {
+        ZeroFlag = value;
+        if (OnZeroFlagChange) {
+            OnZeroFlagChange(*this, value);
+        }
+    }
 
     virtual bool DoReadInt(TLineSink& output, std::int32_t n);
     virtual bool DoWriteInt(TLineSink& output, std::int32_t n);
@@ -185,11 +207,14 @@ private:
         return cached ? *cached : ParseAt(index);
     }
     const std::optional<TCommand>& ParseAt(std::int32_t index);
-    bool RunCommand(const TCommand& command, TLineSink& output);
+    // Direct: the machine is of this class itself, not of a subclass that
+    // overrides an operation, so the operations are called without the
+    // vtable and inlined into the run loop.
+    template <bool Direct> bool RunCommand(const TCommand& command, TLineSink& output);
     // Runs at most `budget` lines from the instruction pointer; the status
     // says where it stopped.
     void RunOn(TLineSink& output, std::uint64_t budget);
-    template <bool HasStops> void RunLoop(TLineSink& output, std::uint64_t budget);
+    template <bool HasStops, bool Direct> void RunLoop(TLineSink& output, std::uint64_t budget);
     // What follows every executed line; true when the run stops there.
     bool AfterLine(bool isEnd, bool result);
     // After the read's cell is stored: the rest of its line.

@@ -44,12 +44,18 @@ public:
 
     explicit TStepHistory(std::size_t limit = kDefaultLimit) : Limit(limit) {}
 
-    // Before `command` runs on `machine`.
-    void Record(const TQuarnelInterpreter& machine, const TCommand& command,
-                std::uint64_t outputMark);
+    // Before `command` runs on `machine` (a TQuarnelInterpreter). Inline, as
+    // a template on the machine: it runs before every command of a run.
+    template <typename TMachine>
+    void Record(const TMachine& machine, const TCommand& command, std::uint64_t outputMark);
     // After every line a run executes and after every Step: the first call
     // after a command notes where it left the instruction pointer.
-    void LineDone(const TQuarnelInterpreter& machine);
+    template <typename TMachine> void LineDone(const TMachine& machine) {
+        if (CommandPending) {
+            CommandPending = false;
+            CommandStart = machine.GetInstructionPointer();
+        }
+    }
     bool Empty() const { return Count == 0; }
     std::size_t Size() const { return Count; }
     // The newest record, removed; the machine it restores stands where
@@ -71,5 +77,61 @@ private:
     std::int32_t CommandStart = 0; // the instruction pointer after the last command
     bool CommandPending = false;   // recorded, its LineDone still to come
 };
+
+template <typename TMachine>
+void TStepHistory::Record(const TMachine& machine, const TCommand& command,
+                          std::uint64_t outputMark) {
+    if (Limit == 0) {
+        return;
+    }
+    CommandPending = true;
+    // Until Records is full the records stand in order at [0, Next); then
+    // Records is a ring of Limit slots and Next its oldest. The record is
+    // written in place: this runs before every command of a run.
+    if (Next == Records.size()) {
+        Records.emplace_back();
+    }
+    TStepRecord& record = Records[Next];
+    record.Accumulator = machine.GetAccumulator();
+    record.InstructionPointer = CommandStart;
+    record.CommandLine = machine.GetInstructionPointer();
+    record.ZeroFlag = machine.GetZeroFlag();
+    record.SignFlag = machine.GetSignFlag();
+    record.OutputMark = outputMark;
+    record.Cell = 0;
+    record.Value = 0;
+    record.Effect = TStepRecord::TStackEffect::None;
+    const auto& stack = machine.GetStack();
+    const std::int32_t cells = stack.Count();
+    // A command on a cell that does not exist fails before it changes one.
+    switch (command.Kind) {
+    case ckReadInt:
+    case ckStore:
+        if (command.Value >= 0 && command.Value < cells) {
+            record.Effect = TStepRecord::TStackEffect::Set;
+            record.Cell = command.Value;
+            record.Value = stack.GetItem(command.Value);
+        }
+        break;
+    case ckPush:
+    case ckGoSub:
+        if (cells > 0) {
+            record.Effect = TStepRecord::TStackEffect::Push;
+            record.Value = stack.GetItem(cells - 1);
+        }
+        break;
+    case ckPop:
+    case ckRet:
+        if (cells > 0) {
+            record.Effect = TStepRecord::TStackEffect::Pop;
+            record.Value = stack.GetItem(0);
+        }
+        break;
+    default:
+        break;
+    }
+    Next = Next + 1 == Limit ? 0 : Next + 1;
+    Count = Count < Limit ? Count + 1 : Limit;
+}
 
 } // namespace quarnel

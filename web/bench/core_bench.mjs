@@ -2,14 +2,19 @@
 // like on a machine whose load changes:
 //   - a traced counting loop through quarnel32-cli run (to /dev/null), through
 //     the WebAssembly core in Node and in headless Chromium (Debian's package,
-//     driven by playwright-core), each taking the console text after every
-//     slice as a page must (all of it, or the newest 100,000 lines that a
-//     console like the window's keeps);
-//   - how long runFor(8) takes to come back during an endless traced loop;
+//     driven by playwright-core), each taking the console after every slice:
+//     all of it as bytes (what leaves the core), the newest 100,000 lines as
+//     bytes (what the page's worker hands on: its console keeps no more), or
+//     all of it decoded to text;
+//   - how long runFor(8) and taking the console as the worker does take to
+//     come back during an endless traced loop;
 //   - the size of the module (.wasm and its JavaScript glue).
 //
 //   node web/bench/core_bench.mjs [ITERATIONS]      (after scripts/quarnel.sh test)
-// Environment: QUARNEL_BIN_DIR, QUARNEL_WASM_DIR, CHROMIUM (default /usr/bin/chromium).
+// Environment: QUARNEL_BIN_DIR, QUARNEL_WASM_DIR, CHROMIUM (default /usr/bin/chromium);
+// QUARNEL_BASELINE_WASM_DIR and QUARNEL_BASELINE_CORE_JS (an older module and
+// its wrapper's quarnel-core.js) add the older core's rows, measured in the
+// same run. A wrapper without takeConsoleBytes takes text, as its page did.
 
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
@@ -24,6 +29,9 @@ const wasmDir = process.env.QUARNEL_WASM_DIR ?? join(root, "build-wasm");
 const cli = join(process.env.QUARNEL_BIN_DIR ?? join(root, "build/bin"), "quarnel32-cli");
 const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const iterations = Number(process.argv[2] ?? 1000000);
+const baseline = process.env.QUARNEL_BASELINE_WASM_DIR
+  ? { wasmDir: process.env.QUARNEL_BASELINE_WASM_DIR, wrapper: process.env.QUARNEL_BASELINE_CORE_JS }
+  : null;
 const rounds = 5;
 
 // Per iteration: the label line, lade, sub-, stor, go.0 (not taken) and
@@ -34,26 +42,34 @@ const program = (n) =>
 const endless = "data 1\nstor 1\n:loop\nlade 0\nadd+ 1\nstor 0\ngoto :loop\nend.\n";
 
 // Runs in Node and, as its source text, in the page: the whole loop in
-// slices of a million lines, the console text taken after each.
+// slices of a million lines, the console taken after each.
 // With `newest`, only that many of each slice's newest lines are taken, as
 // a console that keeps the newest 100,000 lines needs them.
-async function coreRun(core, text, history, newest = 0) {
+async function coreRun(core, text, history, newest = 0, asText = false) {
   core.keepHistory(history);
   core.setProgram(text);
   let state = core.start();
   let bytes = 0;
   while (state.status === "running") {
     state = core.runSlice(1000000);
-    bytes += newest > 0 ? core.takeConsoleNewest(newest).text.length : core.takeConsoleText().length;
+    if (asText || !core.takeConsoleBytes) {
+      bytes += newest > 0 ? core.takeConsoleNewest(newest).text.length : core.takeConsoleText().length;
+    } else {
+      bytes += core.takeConsoleBytes(newest > 0 ? newest : undefined).bytes.length;
+    }
   }
   return { bytes, status: state.status };
 }
 
-// One slice as the page makes it during an endless traced loop: runFor(8),
-// then the console text taken.
+// One slice as the page's worker makes it during an endless traced loop:
+// runFor(8), then the newest 100,000 console lines taken.
 function slice(core) {
   core.runFor(8);
-  core.takeConsoleText();
+  if (core.takeConsoleBytes) {
+    core.takeConsoleBytes(100000);
+  } else {
+    core.takeConsoleNewest(100000);
+  }
 }
 
 function startEndless(core, text) {
@@ -99,6 +115,11 @@ function serve() {
     "/quarnel32-core.wasm": join(wasmDir, "quarnel32-core.wasm"),
     "/quarnel-core.js": join(root, "web/core/dist/quarnel-core.js"),
   };
+  if (baseline) {
+    files["/base/quarnel32-core.mjs"] = join(baseline.wasmDir, "quarnel32-core.mjs");
+    files["/base/quarnel32-core.wasm"] = join(baseline.wasmDir, "quarnel32-core.wasm");
+    files["/base/quarnel-core.js"] = baseline.wrapper;
+  }
   const types = { ".mjs": "text/javascript", ".js": "text/javascript", ".wasm": "application/wasm" };
   const server = createServer((request, response) => {
     const file = files[request.url];
@@ -122,11 +143,13 @@ async function main() {
   writeFileSync(file, text);
   const lines = iterations * LINES_PER_ITERATION;
 
-  const { default: createQuarnelCore } = await import(join(wasmDir, "quarnel32-core.mjs"));
-  const { QuarnelCore } = await import(join(root, "web/core/dist/quarnel-core.js"));
-  const core = await QuarnelCore.create(createQuarnelCore, {
-    wasmBinary: readFileSync(join(wasmDir, "quarnel32-core.wasm")),
-  });
+  const load = async (dir, wrapper) => {
+    const { default: factory } = await import(join(dir, "quarnel32-core.mjs"));
+    const { QuarnelCore } = await import(wrapper);
+    return QuarnelCore.create(factory, { wasmBinary: readFileSync(join(dir, "quarnel32-core.wasm")) });
+  };
+  const core = await load(wasmDir, join(root, "web/core/dist/quarnel-core.js"));
+  const baseCore = baseline && await load(baseline.wasmDir, baseline.wrapper);
 
   const { chromium: browserType } = await import("playwright-core");
   const server = await serve();
@@ -139,35 +162,66 @@ async function main() {
     const { default: factory } = await import("/quarnel32-core.mjs");
     const { QuarnelCore } = await import("/quarnel-core.js");
     window.core = await QuarnelCore.create(factory);
+    if (${baseline !== null}) {
+      const { default: baseFactory } = await import("/base/quarnel32-core.mjs");
+      const { QuarnelCore: BaseCore } = await import("/base/quarnel-core.js");
+      window.baseCore = await BaseCore.create(baseFactory,
+        { locateFile: () => "/base/quarnel32-core.wasm" });
+    }
     window.coreRun = ${coreRun.toString()};
     window.slice = ${slice.toString()};
     window.startEndless = ${startEndless.toString()};
   })()`);
 
-  const times = { cli: [], node: [], nodeNoHistory: [], chromium: [], chromiumNoHistory: [],
-                  chromiumNewest: [] };
+  // Each row: a name, and the run in Node or in the page with its arguments
+  // (history, newest lines, as text).
+  const rows = [
+    ["WebAssembly in Node, history, all bytes", "node", "core", [true, 0, false]],
+    ["WebAssembly in Node, no history, all bytes", "node", "core", [false, 0, false]],
+    ["WebAssembly in Chromium, history, all bytes", "page", "core", [true, 0, false]],
+    ["WebAssembly in Chromium, no history, all bytes", "page", "core", [false, 0, false]],
+    ["Chromium, history, newest 100,000 as bytes", "page", "core", [true, 100000, false]],
+    ["Chromium, history, all as text", "page", "core", [true, 0, true]],
+  ];
+  if (baseline) {
+    rows.push(["older core in Node, history, all", "node", "baseCore", [true, 0, false]],
+              ["older core in Chromium, history, all", "page", "baseCore", [true, 0, false]],
+              ["older core in Chromium, history, newest", "page", "baseCore", [true, 100000, false]]);
+  }
+  const cores = { core, baseCore };
+  const times = { cli: [] };
   for (let round = 0; round < rounds; round++) {
     times.cli.push(cliRun(file));
-    times.node.push(await nodeTimed(() => coreRun(core, text, true)));
-    times.nodeNoHistory.push(await nodeTimed(() => coreRun(core, text, false)));
-    times.chromium.push(await pageTimed(cdp, () =>
-      page.evaluate(([t]) => window.coreRun(window.core, t, true), [text])));
-    times.chromiumNoHistory.push(await pageTimed(cdp, () =>
-      page.evaluate(([t]) => window.coreRun(window.core, t, false), [text])));
-    times.chromiumNewest.push(await pageTimed(cdp, () =>
-      page.evaluate(([t]) => window.coreRun(window.core, t, true, 100000), [text])));
+    for (const [name, where, which, args] of rows) {
+      (times[name] ??= []).push(where === "node"
+        ? await nodeTimed(() => coreRun(cores[which], text, ...args))
+        : await pageTimed(cdp, () => page.evaluate(([w, t, a]) => window.coreRun(window[w], t, ...a),
+                                                   [which, text, args])));
+    }
   }
 
   // 300 slices each, after 30 that learn the speed.
-  const nodeSlices = [], pageSlices = [];
-  startEndless(core, endless);
-  await page.evaluate(([t]) => window.startEndless(window.core, t), [endless]);
+  const sliceRows = [["Node", "node", "core"], ["Chromium", "page", "core"]];
+  if (baseline) {
+    sliceRows.push(["older in Node", "node", "baseCore"], ["older in Chromium", "page", "baseCore"]);
+  }
+  const slices = {};
+  for (const [name, where, which] of sliceRows) {
+    slices[name] = [];
+    if (where === "node") {
+      startEndless(cores[which], endless);
+    } else {
+      await page.evaluate(([w, t]) => window.startEndless(window[w], t), [which, endless]);
+    }
+  }
   for (let i = 0; i < 330; i++) {
-    const inNode = await nodeTimed(() => slice(core));
-    const inPage = await pageTimed(cdp, () => page.evaluate(() => window.slice(window.core)));
-    if (i >= 30) {
-      nodeSlices.push(inNode);
-      pageSlices.push(inPage);
+    for (const [name, where, which] of sliceRows) {
+      const taken = where === "node"
+        ? await nodeTimed(() => slice(cores[which]))
+        : await pageTimed(cdp, () => page.evaluate((w) => window.slice(window[w]), which));
+      if (i >= 30) {
+        slices[name].push(taken);
+      }
     }
   }
   await browser.close();
@@ -183,22 +237,21 @@ async function main() {
                 `  ratio ${(cli.cpu / cpu).toFixed(2)}   (${wall.toFixed(0)} ms, ratio ${(cli.wall / wall).toFixed(2)})`);
   };
   row("quarnel32-cli run > /dev/null", times.cli);
-  row("WebAssembly in Node, step history on", times.node);
-  row("WebAssembly in Node, no step history", times.nodeNoHistory);
-  row("WebAssembly in Chromium, step history on", times.chromium);
-  row("WebAssembly in Chromium, no step history", times.chromiumNoHistory);
-  row("Chromium, history, newest 100,000 lines", times.chromiumNewest);
-  const slices = (name, runs) => {
+  for (const [name] of rows) {
+    row(name, times[name]);
+  }
+  const sliceRow = (name, runs) => {
     const figures = (key) => {
       const sorted = runs.map((t) => t[key]).sort((a, b) => a - b);
       const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))].toFixed(1);
       return `median ${at(0.5)}, 99th percentile ${at(0.99)}, longest ${at(1)} ms`;
     };
-    console.log(`  ${name.padEnd(9)} CPU ${figures("cpu")}; clock ${figures("wall")}`);
+    console.log(`  ${name.padEnd(17)} CPU ${figures("cpu")}; clock ${figures("wall")}`);
   };
-  console.log("runFor(8) and the console text taken, endless traced loop, 300 slices:");
-  slices("Node", nodeSlices);
-  slices("Chromium", pageSlices);
+  console.log("runFor(8) and the newest 100,000 console lines taken, endless traced loop, 300 slices:");
+  for (const [name] of sliceRows) {
+    sliceRow(name, slices[name]);
+  }
   const wasm = readFileSync(join(wasmDir, "quarnel32-core.wasm"));
   const glue = readFileSync(join(wasmDir, "quarnel32-core.mjs"));
   const wrapper = readFileSync(join(root, "web/core/dist/quarnel-core.js"));

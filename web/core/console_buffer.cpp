@@ -78,6 +78,7 @@ std::string_view TConsoleBuffer::TakeNewest(std::uint64_t maxLines) {
         }
         start = maxLines == 0 ? Size : end + 1;
     }
+    FTakenLines = PendingLines - FSkipped;
     PendingLines = 0;
     Taken = true;
     return text.substr(start);

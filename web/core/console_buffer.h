@@ -23,6 +23,8 @@ public:
     // (the window's keeps 100,000); Skipped() tells how many were left out.
     std::string_view TakeNewest(std::uint64_t maxLines);
     std::uint64_t Skipped() const { return FSkipped; }
+    // How many lines the last take gave.
+    std::uint64_t TakenLines() const { return FTakenLines; }
     // Lines written since the session began, taken or not.
     std::uint64_t Written() const { return Count; }
     // Takes back every line written after the first `mark` lines: drops
@@ -44,6 +46,7 @@ private:
     std::uint64_t Count = 0;
     std::uint64_t PendingLines = 0;
     std::uint64_t FSkipped = 0;
+    std::uint64_t FTakenLines = 0;
 };
 
 } // namespace quarnel::web

@@ -347,6 +347,10 @@ double q32_console_skipped(void) {
     return static_cast<double>(Session().Console().Skipped());
 }
 
+double q32_console_lines(void) {
+    return static_cast<double>(Session().Console().TakenLines());
+}
+
 int q32_answer_length(void) {
     return AnswerLength();
 }

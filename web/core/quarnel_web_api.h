@@ -74,6 +74,8 @@ const char* q32_take_console(void);
 // no more; q32_console_skipped tells how many were left out.
 const char* q32_take_console_newest(double maxLines);
 double q32_console_skipped(void);
+// How many lines the last take gave, so the caller need not count them.
+double q32_console_lines(void);
 // The length in bytes of the last text answered (JSON or console lines),
 // so the caller need not search for its end.
 int q32_answer_length(void);

@@ -68,6 +68,15 @@ export interface ProgramInfo {
   lines: number;
 }
 
+/** Console lines as UTF-8 bytes, each followed by "\n". */
+export interface ConsoleBytes {
+  bytes: Uint8Array;
+  /** The number of lines in `bytes`. */
+  lines: number;
+  /** Lines written but left out (only the newest were asked for). */
+  skipped: number;
+}
+
 export interface SyntaxTestResult {
   passed: boolean;
   messages: string[];
@@ -130,6 +139,7 @@ export interface CoreModule {
   _q32_take_console(): number;
   _q32_take_console_newest(maxLines: number): number;
   _q32_console_skipped(): number;
+  _q32_console_lines(): number;
   _q32_answer_length(): number;
   _q32_cells(first: number, count: number): number;
   _q32_grade(bytes: number, length: number, fileName: number): number;
@@ -301,6 +311,23 @@ export class QuarnelCore {
   takeConsoleNewest(maxLines: number): { text: string; skipped: number } {
     const text = this.text(this.module._q32_take_console_newest(maxLines));
     return { text, skipped: this.module._q32_console_skipped() };
+  }
+
+  /**
+   * The lines since the last call as UTF-8 bytes, each followed by "\n", or
+   * only the newest `maxLines` of them: a copy that the caller may hand to
+   * another thread without copying it again, and decode only where it shows
+   * lines. A traced run writes far more text than a page shows, and turning
+   * it all into strings would cost as much as running it. `skipped` counts
+   * the lines left out, `lines` those given.
+   */
+  takeConsoleBytes(maxLines?: number): ConsoleBytes {
+    const pointer = maxLines === undefined
+      ? this.module._q32_take_console()
+      : this.module._q32_take_console_newest(Math.max(0, Math.min(maxLines, Number.MAX_SAFE_INTEGER)));
+    const length = this.module._q32_answer_length();
+    const bytes = this.module.HEAPU8.slice(pointer, pointer + length);
+    return { bytes, lines: this.module._q32_console_lines(), skipped: this.module._q32_console_skipped() };
   }
 
   /** `count` cells from `first`, fewer at the end of the stack. */

@@ -202,7 +202,24 @@ describe("console", () => {
       assert.deepEqual(core.takeConsoleNewest(c.newest), { text: c.text, skipped: c.skipped });
       assert.deepEqual(core.takeConsoleNewest(10), { text: "", skipped: 0 });
     });
+    test(`only the newest ${c.newest} lines as bytes`, async () => {
+      const core = await newCore();
+      core.setProgram("print A\nprint B\nprint C\nend.");
+      runOn(core, core.start());
+      const taken = core.takeConsoleBytes(c.newest);
+      assert.deepEqual({ ...taken, bytes: Buffer.from(taken.bytes).toString() },
+                       { bytes: c.text, lines: 6 - c.skipped, skipped: c.skipped });
+    });
   }
+  test("all lines as bytes, then none", async () => {
+    const core = await newCore();
+    core.setProgram("print Gr\u00f6\u00dfe\nend.");
+    runOn(core, core.start());
+    const all = core.takeConsoleBytes();
+    assert.deepEqual({ ...all, bytes: Buffer.from(all.bytes).toString() },
+                     { bytes: "Größe\n--- Programmende ---\n\n\n", lines: 4, skipped: 0 });
+    assert.deepEqual(core.takeConsoleBytes().lines, 0);
+  });
 });
 
 describe("files and the teacher's files", () => {
@@ -236,6 +253,15 @@ describe("files and the teacher's files", () => {
     assert.deepEqual(core.takeConsole()[0], "0: hole 3\t<AC> = 0");
     assert.equal(core.cells(0, 100).length, 4);
     assert.equal(core.loadSyntax(null).mnemonics.Load, "lade");
+  });
+
+  test("mnemonics beyond ASCII reach the console's trace lines as UTF-8", async () => {
+    const core = await newCore();
+    core.loadSyntax(Buffer.from("[BasicOperators]\r\nLoad=l\xf6de\r\nWriteInt=schr\xe4ib\r\n", "latin1"));
+    core.setProgram("l\u00f6de 0\nschr\u00e4ib 0\nend.");
+    runOn(core, core.start());
+    assert.deepEqual(core.takeConsole(),
+                     ["0: l\u00f6de 0\t<AC> = 0", "1: schr\u00e4ib 0\t<Stack[0]> = 0", ...END]);
   });
 
   test("a stack size the machine cannot have is refused in German; the old syntax stays", async () => {

@@ -5,7 +5,9 @@
 //   - a traced counting loop run and drawn by the page beside quarnel32-cli
 //     run (to /dev/null);
 //   - how long Anhalten and Abbrechen take to show during an endless traced
-//     loop, and the longest main-thread task meanwhile.
+//     loop, and the longest main-thread task meanwhile: by the clock (the
+//     browser's long tasks) and by the main thread's own CPU time (from a
+//     trace), which the other programs of a shared machine do not stretch.
 //
 //   node bench/page_bench.mjs [ITERATIONS]    (in web/page, after npm run build)
 // Environment: QUARNEL_BIN_DIR, QUARNEL_SITE_DIR, CHROMIUM.
@@ -62,6 +64,7 @@ const cliRuns = [];
 const pauses = [];
 const aborts = [];
 let longestTask = 0;
+let longestTaskCpu = 0;
 const file = join(mkdtempSync(join(tmpdir(), "quarnel-bench-")), "zaehlen.txt");
 writeFileSync(file, counting(iterations));
 for (let round = 0; round < rounds; ++round) {
@@ -84,6 +87,7 @@ for (let round = 0; round < rounds; ++round) {
       }
     }).observe({ type: "longtask" });
   });
+  await browser.startTracing(page, { categories: ["toplevel"] });
   await answered(page, "run", "running");
   await page.waitForTimeout(500);
   pauses.push(await answered(page, "pause", "stepPaused"));
@@ -91,6 +95,14 @@ for (let round = 0; round < rounds; ++round) {
   await page.waitForTimeout(500);
   aborts.push(await answered(page, "abort", "idle"));
   longestTask = Math.max(longestTask, await page.evaluate(() => window.longestTask));
+  const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
+  const main = events.filter((e) => e.name === "thread_name" && e.args.name === "CrRendererMain")
+    .map((e) => `${e.pid}:${e.tid}`);
+  for (const e of events) {
+    if (e.name.endsWith("RunTask") && e.ph === "X" && main.includes(`${e.pid}:${e.tid}`)) {
+      longestTaskCpu = Math.max(longestTaskCpu, (e.tdur ?? 0) / 1000);
+    }
+  }
   await page.context().close();
 }
 await browser.close();
@@ -102,4 +114,5 @@ console.log(`${iterations} iterations (${iterations * 4} trace lines): page ${ms
             `quarnel32-cli ${ms(median(cliRuns))}, ratio ${(median(pageRuns) / median(cliRuns)).toFixed(2)}`);
 console.log(`Anhalten shown after: median ${ms(median(pauses))}, most ${ms(Math.max(...pauses))}`);
 console.log(`Abbrechen shown after: median ${ms(median(aborts))}, most ${ms(Math.max(...aborts))}`);
-console.log(`longest main-thread task during the endless loop: ${ms(longestTask)}`);
+console.log(`longest main-thread task during the endless loop: ${ms(longestTask)}, ` +
+            `by its CPU time ${ms(longestTaskCpu)}`);

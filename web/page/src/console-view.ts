@@ -1,33 +1,73 @@
 // The console: what the program prints, its trace lines and the end line,
 // appended only, bounded to the newest lines; and the number input behind
-// the prompt while a read waits. Lines arrive in bursts from the run; they
-// are drawn once per frame, in blocks, so a fast run costs few DOM changes.
+// the prompt while a read waits. A fast run brings up to the whole bound in
+// one frame, so the lines stay the bytes the worker sent, and only the rows
+// on screen become text and elements: a frame's work does not grow with
+// the run's speed or the console's length.
 
+import type { ConsoleBytes } from "../../core/src/quarnel-core.ts";
 import { consoleLineLimit } from "./run-protocol.ts";
 
 export const numberPrompt = "Bitte geben Sie eine Zahl ein: ";
-const blockLines = 1000;
-const pendingLimit = 8 * 1024 * 1024;
+const newline = 10;
+// Rows drawn above and below the visible ones, so a small scroll shows text
+// before the next frame.
+const overscan = 20;
+// Small pieces (a step's line, a read's prompt) are joined, so a long step
+// sequence does not leave a hundred thousand pieces to search.
+const joinBelow = 16 * 1024;
+// Rows this near a piece's end are found from its end; others need the
+// piece's index of lines.
+const nearEnd = 1000;
+const decoder = new TextDecoder();
+const encoder = new TextEncoder();
 
-// A block's text holds its lines, each followed by "\n".
-interface Block {
-  element: HTMLElement;
-  text: string;
+// Lines as the core wrote them: UTF-8, each followed by "\n". Most pieces
+// are replaced by newer ones before anyone scrolls to them, so where each
+// line ends is only looked for when the piece is shown.
+interface Piece {
+  bytes: Uint8Array;
   count: number;
+  // The number of the piece's first line among all lines appended.
+  base: number;
+  // ends[i]: where line i's "\n" is; made when first needed.
+  ends?: Int32Array;
 }
 
-// Where the text after `lines` lines begins (each line ends in "\n").
-function afterLines(text: string, from: number, lines: number): number {
-  let at = from;
-  for (let i = 0; i < lines && at < text.length; ++i) {
-    at = text.indexOf("\n", at) + 1;
+function lineEnds(piece: Piece): Int32Array {
+  if (!piece.ends) {
+    const ends = new Int32Array(piece.count);
+    for (let at = -1, line = 0; line < piece.count; ++line) {
+      at = piece.bytes.indexOf(newline, at + 1);
+      ends[line] = at;
+    }
+    piece.ends = ends;
   }
-  return at;
+  return piece.ends;
 }
 
-function countLines(text: string): number {
+// Where the text of lines [from, to) of a piece lies (the last "\n" not
+// included).
+function byteRange(piece: Piece, from: number, to: number): [number, number] {
+  if (!piece.ends && piece.count - from <= nearEnd) {
+    // From the piece's end, which is the "\n" of its last line.
+    let at = piece.bytes.length - 1;
+    let end = at;
+    for (let line = piece.count - 1; line >= from; --line) {
+      if (line === to - 1) {
+        end = at;
+      }
+      at = line === 0 ? -1 : piece.bytes.lastIndexOf(newline, at - 1);
+    }
+    return [at + 1, end];
+  }
+  const ends = lineEnds(piece);
+  return [from === 0 ? 0 : ends[from - 1] + 1, ends[to - 1]];
+}
+
+function countLines(bytes: Uint8Array): number {
   let count = 0;
-  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) {
+  for (let at = bytes.indexOf(newline); at >= 0; at = bytes.indexOf(newline, at + 1)) {
     ++count;
   }
   return count;
@@ -39,40 +79,82 @@ export function acceptsNumberText(text: string): boolean {
 }
 
 export class ConsoleView {
-  private readonly blocks: Block[] = [];
-  private lineCount = 0;
-  private pending = "";
+  private pieces: Piece[] = [];
+  // Lines appended since the last clear, and the number of the first kept.
+  private appended = 0;
+  private first = 0;
   private frame = 0;
+  private follow = true;
   private input: HTMLElement | null = null;
+  private height = 16;
+  private measured = -Infinity;
+  // All lines' height, so the scroll bar is the whole console's; the rows
+  // on screen lie in it where they belong.
+  private readonly space = document.createElement("div");
+  private readonly rows = document.createElement("div");
 
-  constructor(private readonly host: HTMLElement) {}
+  constructor(private readonly host: HTMLElement) {
+    this.space.style.position = "relative";
+    this.rows.className = "rows";
+    this.rows.style.position = "absolute";
+    this.rows.style.left = "0";
+    this.rows.style.whiteSpace = "pre";
+    this.space.append(this.rows);
+    host.append(this.space);
+    host.addEventListener("scroll", () => {
+      this.follow = host.scrollTop + host.clientHeight >= host.scrollHeight - this.lineHeight();
+      this.schedule();
+    });
+    // Only the rows on screen are elements: a selection that holds all of
+    // them (Strg+A) copies every line the console keeps in their place.
+    document.addEventListener("copy", (event) => {
+      const selection = document.getSelection();
+      const drawn = this.rows.textContent ?? "";
+      if (!event.clipboardData || !selection?.containsNode(this.rows, false) || drawn === "") {
+        return;
+      }
+      const text = selection.toString();
+      const at = text.indexOf(drawn);
+      if (at >= 0) {
+        event.clipboardData.setData("text/plain",
+          text.slice(0, at) + this.lines().join("\n") + text.slice(at + drawn.length));
+        event.preventDefault();
+      }
+    });
+  }
 
-  /** Text from the core: whole lines, each followed by "\n". */
-  append(text: string): void {
-    if (text === "") {
+  /** Lines from the core (or a text), each line followed by "\n". */
+  append(data: ConsoleBytes | string): void {
+    const bytes = typeof data === "string" ? encoder.encode(data) : data.bytes;
+    const lines = typeof data === "string" ? countLines(bytes) : data.lines;
+    if (lines === 0) {
       return;
     }
-    this.pending += text;
-    // A hidden page draws no frames; the text waiting must not grow without end.
-    if (this.pending.length > pendingLimit) {
-      this.flush();
-    } else if (!this.frame) {
-      this.frame = requestAnimationFrame(() => this.flush());
+    const last = this.pieces[this.pieces.length - 1];
+    if (last && last.bytes.length + bytes.length < joinBelow) {
+      const joined = new Uint8Array(last.bytes.length + bytes.length);
+      joined.set(last.bytes);
+      joined.set(bytes, last.bytes.length);
+      this.pieces.pop();
+      this.pieces.push({ bytes: joined, count: last.count + lines, base: last.base });
+    } else {
+      this.pieces.push({ bytes, count: lines, base: this.appended });
     }
+    this.appended += lines;
+    this.trim();
+    this.schedule();
   }
 
   clear(): void {
-    this.flush();
-    for (const block of this.blocks.splice(0)) {
-      block.element.remove();
-    }
-    this.lineCount = 0;
+    this.pieces = [];
+    this.first = this.appended;
+    this.follow = true;
+    this.draw();
   }
 
   /** The console's lines as the core wrote them (the prompt waiting excluded). */
   lines(): string[] {
-    this.flush();
-    return this.blocks.flatMap((block) => block.text.split("\n").slice(0, -1));
+    return this.linesFrom(0, this.count());
   }
 
   /** Schritt zurück: the newest `count` lines go again. */
@@ -98,7 +180,6 @@ export class ConsoleView {
 
   /** Shows the prompt with a number field; `answer` gets the typed text on Enter. */
   ask(answer: (typed: string) => void): void {
-    this.flush();
     this.cancelQuestion();
     const line = document.createElement("div");
     line.className = "prompt";
@@ -131,7 +212,8 @@ export class ConsoleView {
     line.append(numberPrompt, field);
     this.host.append(line);
     this.input = line;
-    this.scrollToEnd();
+    this.follow = true;
+    this.draw();
     field.focus();
   }
 
@@ -150,67 +232,94 @@ export class ConsoleView {
     this.input?.querySelector("input")?.focus();
   }
 
-  private flush(): void {
+  private count(): number {
+    return this.appended - this.first;
+  }
+
+  // The oldest lines beyond the bound go; a piece goes once none of its
+  // lines is kept.
+  private trim(): void {
+    this.first = Math.max(this.first, this.appended - consoleLineLimit);
+    let gone = 0;
+    while (gone < this.pieces.length &&
+           this.pieces[gone].base + this.pieces[gone].count <= this.first) {
+      ++gone;
+    }
+    if (gone > 0) {
+      this.pieces.splice(0, gone);
+    }
+  }
+
+  // `count` lines from line `from` of those kept.
+  private linesFrom(from: number, count: number): string[] {
+    const lines: string[] = [];
+    let line = this.first + from;
+    const end = line + count;
+    let index = this.pieceOf(line);
+    for (; line < end && index < this.pieces.length; ++index) {
+      const piece = this.pieces[index];
+      const stop = Math.min(end - piece.base, piece.count);
+      const [start, after] = byteRange(piece, line - piece.base, stop);
+      // One decode for the piece's part; its lines then split on "\n".
+      const text = decoder.decode(piece.bytes.subarray(start, after));
+      for (const part of text.split("\n")) {
+        lines.push(part);
+      }
+      line = piece.base + stop;
+    }
+    return lines;
+  }
+
+  // The piece that holds line number `line` (a binary search: the pieces
+  // are in order).
+  private pieceOf(line: number): number {
+    let low = 0;
+    let high = this.pieces.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (this.pieces[middle].base <= line) {
+        low = middle;
+      } else {
+        high = middle - 1;
+      }
+    }
+    return low;
+  }
+
+  private lineHeight(): number {
+    // The console's font size may change (the browser's zoom, large type),
+    // but reading it costs a style pass: it is looked at twice a second.
+    // Rows are whole pixels, so the space of n lines is exactly n rows.
+    const now = performance.now();
+    if (now - this.measured > 500) {
+      this.measured = now;
+      this.height = Math.max(1, Math.round(parseFloat(getComputedStyle(this.host).fontSize) * 1.25));
+    }
+    return this.height;
+  }
+
+  private schedule(): void {
+    if (!this.frame) {
+      this.frame = requestAnimationFrame(() => this.draw());
+    }
+  }
+
+  private draw(): void {
     if (this.frame) {
       cancelAnimationFrame(this.frame);
       this.frame = 0;
     }
-    if (this.pending === "") {
-      return;
+    const height = this.lineHeight();
+    const count = this.count();
+    this.rows.style.lineHeight = `${height}px`;
+    this.space.style.height = `${count * height}px`;
+    if (this.follow) {
+      this.host.scrollTop = this.host.scrollHeight;
     }
-    let text = this.pending;
-    this.pending = "";
-    let fresh = countLines(text);
-    // More than the console holds: only the newest lines are drawn at all.
-    if (fresh >= consoleLineLimit) {
-      text = text.slice(afterLines(text, 0, fresh - consoleLineLimit));
-      fresh = consoleLineLimit;
-      for (const block of this.blocks.splice(0)) {
-        block.element.remove();
-      }
-      this.lineCount = 0;
-    }
-    let at = 0;
-    while (at < text.length) {
-      let block = this.blocks[this.blocks.length - 1];
-      if (!block || block.count >= blockLines) {
-        block = { element: document.createElement("div"), text: "", count: 0 };
-        block.element.className = "block";
-        this.host.insertBefore(block.element, this.input);
-        this.blocks.push(block);
-      }
-      const taken = Math.min(blockLines - block.count, fresh);
-      const end = afterLines(text, at, taken);
-      const part = text.slice(at, end);
-      block.text += part;
-      block.count += taken;
-      block.element.append(part);
-      this.lineCount += taken;
-      fresh -= taken;
-      at = end;
-    }
-    this.trim();
-    this.scrollToEnd();
-  }
-
-  private trim(): void {
-    while (this.lineCount > consoleLineLimit) {
-      const first = this.blocks[0];
-      const excess = this.lineCount - consoleLineLimit;
-      if (first.count <= excess) {
-        first.element.remove();
-        this.blocks.shift();
-        this.lineCount -= first.count;
-      } else {
-        first.text = first.text.slice(afterLines(first.text, 0, excess));
-        first.count -= excess;
-        first.element.textContent = first.text;
-        this.lineCount -= excess;
-      }
-    }
-  }
-
-  private scrollToEnd(): void {
-    this.host.scrollTop = this.host.scrollHeight;
+    const top = Math.max(0, Math.floor(this.host.scrollTop / height) - overscan);
+    const bottom = Math.min(count,
+      Math.ceil((this.host.scrollTop + this.host.clientHeight) / height) + overscan);
+    this.rows.style.top = `${top * height}px`;
+    this.rows.textContent = bottom > top ? this.linesFrom(top, bottom - top).join("\n") : "";
   }
 }

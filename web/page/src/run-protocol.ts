@@ -1,7 +1,8 @@
 // The messages between the page and the worker that owns the core. The
 // page sends commands; the worker answers each with an update, and a run
 // that goes on sends one update per slice.
-import type { GradeResult, ProgramInfo, RunState, SyntaxInfo, SyntaxTestResult, TestFileInfo }
+import type { ConsoleBytes, GradeResult, ProgramInfo, RunState, SyntaxInfo, SyntaxTestResult,
+  TestFileInfo }
   from "../../core/src/quarnel-core.ts";
 
 /** The console keeps the newest lines only, as the window's does. */
@@ -52,8 +53,12 @@ export type Report =
       /** Run and Step: the syntax test's outcome, before anything ran. */
       test?: SyntaxTestResult;
       state: RunState;
-      /** Console lines written meanwhile, each followed by "\n". */
-      console: string;
+      /**
+       * Console lines written meanwhile (the newest consoleLineLimit of
+       * them), UTF-8, each followed by "\n": bytes, handed over without a
+       * copy and decoded by the page only where it shows them.
+       */
+      console: ConsoleBytes;
       cells: CellWindow;
       /** A fresh machine: every value 0, as a replayed case starts. */
       fresh?: boolean;

@@ -5,7 +5,7 @@
 import createQuarnelCore from "quarnel32-core-module";
 import wasmUrl from "quarnel32-core-wasm?url";
 import { CoreError, QuarnelCore } from "../../core/src/quarnel-core.ts";
-import type { RunState } from "../../core/src/quarnel-core.ts";
+import type { ConsoleBytes, RunState } from "../../core/src/quarnel-core.ts";
 import { consoleLineLimit } from "./run-protocol.ts";
 import type { CellWindow, Command, Report } from "./run-protocol.ts";
 
@@ -16,9 +16,12 @@ let view = { first: 0, count: 64 };
 let pumping = false;
 // A run's updates wait until the page has taken the last one, so a fast
 // run never queues more text than the page can draw. Meanwhile the run goes
-// on, a few slices at most, and their updates are folded into the next.
+// on, and the slices' updates are folded into the next: the run's speed
+// does not follow the page's frame rate. The core keeps the text meanwhile,
+// so the slices ahead are bounded (about 100 ms of a run, some ten MB of
+// trace lines at most).
 let awaitingPage = false;
-const slicesAhead = 3;
+const slicesAhead = 12;
 let ahead = 0;
 let heldChanges: Array<[number, number]> = [];
 // The breakpoints, and a line Bis Cursor ausführen stops at once more.
@@ -34,8 +37,19 @@ let syntaxBytes: Uint8Array | null = null;
 let replayInputs: string[] = [];
 
 function post(report: Report): void {
-  const transfer = "cells" in report ? [report.cells.values.buffer] : [];
+  const transfer: ArrayBuffer[] = [];
+  if ("cells" in report) {
+    transfer.push(report.cells.values.buffer as ArrayBuffer);
+  }
+  if (report.kind === "update") {
+    transfer.push(report.console.bytes.buffer as ArrayBuffer);
+  }
   postMessage(report, { transfer });
+}
+
+// A slice of a tight loop can write several times what the console shows.
+function takeConsole(): ConsoleBytes {
+  return core.takeConsoleBytes(consoleLineLimit);
 }
 
 function cellWindow(): CellWindow {
@@ -47,8 +61,7 @@ function update(cause: Extract<Report, { kind: "update" }>["cause"], state: RunS
   state = typeReplayed(state);
   state = endOnceStop(state);
   lastSteps = state.steps;
-  // A slice of a tight loop can write several times what the console shows.
-  const console = core.takeConsoleNewest(consoleLineLimit).text;
+  const console = takeConsole();
   const changed = heldChanges.length > 0 ? [...heldChanges, ...state.changed] : state.changed;
   heldChanges = [];
   ahead = 0;
@@ -246,7 +259,7 @@ function handle(command: Command): void {
   case "view":
     view = { first: command.first, count: command.count };
     post({ kind: "update", cause: "view", state: core.state(),
-           console: core.takeConsoleNewest(consoleLineLimit).text,
+           console: takeConsole(),
            cells: cellWindow() });
     return;
   }

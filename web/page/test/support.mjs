@@ -3,6 +3,7 @@
 import { createServer } from "node:http";
 import { readFileSync, statSync } from "node:fs";
 import { dirname, extname, join, normalize, resolve } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { after, before, test } from "node:test";
 import { chromium } from "playwright-core";
@@ -45,6 +46,21 @@ export function serveSite() {
       done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
     });
   });
+}
+
+// For the tests of one file: the site served and a browser, from its first
+// test to its last. Their `site` and `browser` are filled in before then.
+export function useSiteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await serveSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.close();
+  });
+  return shared;
 }
 
 // Playwright gives each launch a fresh profile of its own (it refuses a
