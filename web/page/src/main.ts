@@ -20,6 +20,7 @@ import { decodeProgram, encodeProgram, newFileFormat, refusalReason, unencodable
 import type { FileFormat } from "./file-codec.ts";
 import { chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
 import type { FileHandle, OpenedFile } from "./files.ts";
+import { keepForOffline } from "./offline.ts";
 import { applyColours, colourChoices, inPresentation, setPresentation } from "./look.ts";
 import type { Colours } from "./look.ts";
 import { recoveryQuestion, Recovery } from "./recovery.ts";
@@ -601,6 +602,8 @@ worker.onmessage = (event: MessageEvent<Report>) => {
       .then(() => {
         document.body.dataset.ready = "true";
         performance.mark("quarnel32-ready"); // for the benchmark
+        // Once the page works, not to compete with its load.
+        keepForOffline();
         return offerRecovery();
       });
     return;
