@@ -115,6 +115,25 @@ describe("Testen", () => {
     await page.context().close();
   });
 
+  it("colours the actual lines that differ from the expected ones, in either theme", async () => {
+    const page = await site.open();
+    // The program writes its number twice; blanks at the ends and runs of them do not count.
+    await setProgram(page, "read 0\nwrit 0\nwrit 0\nend.\n");
+    await choose(page, "#load-tests", "zweimal.test",
+      "[Fall: a]\nEingabe: 7\nAusgabe:  7 \nAusgabe: 8\nAusgabe: 9\n");
+    await page.keyboard.press("Shift+F9");
+    await page.locator("#tests .comparison tbody tr").first().waitFor();
+    const marked = () => page.$$eval("#tests .comparison tbody tr", (trs) => trs.map((tr) =>
+      [tr.cells[1].textContent, getComputedStyle(tr.cells[1]).backgroundColor !==
+        getComputedStyle(tr.cells[0]).backgroundColor]));
+    for (const colours of ["light", "dark"]) {
+      await page.selectOption("#colours", colours);
+      assert.deepEqual(await marked(), [["7", false], ["7", true], ["", true]], colours);
+      assert.deepEqual(await axeViolations(page), [], colours);
+    }
+    await page.context().close();
+  });
+
   it("a test file the core cannot read is refused with its reason; a failed syntax test is told", async () => {
     const page = await site.open();
     assert.match(await refusal(page, "#load-tests", "kaputt.test", "[Fall: a]\nAusgabe 3\n"),
