@@ -18,7 +18,7 @@ import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, c
 import { decodeProgram, encodeProgram, newFileFormat, refusalReason, unencodableMessage }
   from "./file-codec.ts";
 import type { FileFormat } from "./file-codec.ts";
-import { chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
+import { chooseFiles, chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
 import type { FileHandle, OpenedFile } from "./files.ts";
 import { keepForOffline } from "./offline.ts";
 import { applyColours, colourChoices, inPresentation, setPresentation } from "./look.ts";
@@ -165,7 +165,8 @@ function updateButtons(): void {
     button.disabled = !enabled(id);
   }
   const idle = ready && runState === "idle";
-  for (const id of ["load-syntax", "default-syntax"]) {
+  // A test file may bring its own mnemonics, which a run must not see change.
+  for (const id of ["load-syntax", "default-syntax", "load-tests"]) {
     (element(id) as HTMLButtonElement).disabled = !idle;
   }
 }
@@ -336,7 +337,9 @@ function startRun(untilLine?: number): void {
 
 // --- Testen ---
 
-let tests: (StoredFile & { info: TestFileInfo }) | null = null;
+// The test file loaded, with the mnemonic set it names once read, or why
+// that set cannot be used.
+let tests: (StoredFile & { info: TestFileInfo; syntax: StoredFile | null; problem: string | null }) | null = null;
 const testsPage = new TestsPage(element("tests"), replay);
 
 function showPage(tests: boolean): void {
@@ -348,8 +351,27 @@ function showPage(tests: boolean): void {
 element("show-console").addEventListener("click", () => showPage(false));
 element("show-tests").addEventListener("click", () => showPage(true));
 
+// The set a test file names lies beside it, where a page cannot look: it
+// is chosen with the test file, or asked for.
+async function exerciseSyntaxFile(name: string, chosen: File[]): Promise<File | null> {
+  const named = chosen.find((file) => file.name === name) ??
+    chosen.find((file) => file.name.toLowerCase() === name.toLowerCase());
+  if (named) {
+    return named;
+  }
+  if (await ask(`Die Aufgabe verwendet den Befehlssatz „${name}“ aus dem Ordner der Testdatei. ` +
+                "Diese Datei jetzt wählen?") !== "Ja") {
+    return null;
+  }
+  return chooseWithField(".ini");
+}
+
+const exerciseSyntaxProblem = (reason: string) =>
+  `Der Befehlssatz der Aufgabe ist nicht verwendbar: ${reason}\n\nEs gilt weiter der bisherige Befehlssatz.`;
+
 async function loadTests(): Promise<boolean> {
-  const file = await chooseWithField(".test");
+  const chosen = await chooseFiles(".test,.ini", true);
+  const file = chosen.find((entry) => !entry.name.toLowerCase().endsWith(".ini")) ?? chosen[0];
   if (!file) {
     return false;
   }
@@ -359,8 +381,21 @@ async function loadTests(): Promise<boolean> {
     await tell(answer.message);
     return false;
   }
-  tests = { name: file.name, bytes, info: answer.info };
-  testsPage.showMessage("Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
+  // The last exercise's set goes with it.
+  await leaveExercise();
+  tests = { name: file.name, bytes, info: answer.info, syntax: null, problem: null };
+  const syntaxName = answer.info.syntaxFile;
+  if (syntaxName) {
+    const syntaxFile = await exerciseSyntaxFile(syntaxName, chosen);
+    if (syntaxFile) {
+      tests.syntax = { name: syntaxFile.name, bytes: new Uint8Array(await syntaxFile.arrayBuffer()) };
+    } else {
+      tests.problem = exerciseSyntaxProblem(`Die Datei „${syntaxName}“ wurde nicht gewählt.`);
+    }
+  }
+  await enterExercise();
+  testsPage.showMessage(tests.problem ??
+    "Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
   testsPage.showTask(answer.info.task);
   showPage(true);
   return true;
@@ -372,6 +407,14 @@ async function runTests(): Promise<void> {
     return;
   }
   const chosen = tests as NonNullable<typeof tests>;
+  // The exercise's set again, should the teacher's buttons have replaced it.
+  await enterExercise();
+  if (chosen.problem) {
+    testsPage.showMessage(chosen.problem);
+    testsPage.showTask(chosen.info.task);
+    showPage(true);
+    return;
+  }
   const answer = await request({ kind: "grade", program: program(), bytes: chosen.bytes, name: chosen.name },
                                "graded", "testsFailed");
   showPage(true);
@@ -407,22 +450,55 @@ function showSyntaxNote(name: string | null): void {
   element("syntax-note").textContent = name ? `Befehlssatz: ${name}` : "Befehlssatz: Standard";
 }
 
-async function useSyntax(file: StoredFile | null, remember: boolean): Promise<void> {
+// Puts a set in effect; the core's reason when it cannot be used.
+async function applySyntax(file: StoredFile | null, note: string | null): Promise<string | null> {
   const answer = await request({ kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
   if (answer.kind === "syntaxFailed") {
-    await tell(answer.message);
-    if (!remember) {
-      storeFile("syntax", null); // a stored file the core refuses is not offered again
-    }
-    return;
+    return answer.message;
   }
   reference = answer.syntax.reference;
   values.setStackSize(answer.syntax.stackSize);
   values.reset(false);
   values.show(answer.state, answer.cells, false);
-  showSyntaxNote(file?.name ?? null);
+  showSyntaxNote(note);
+  return null;
+}
+
+// Whether the loaded exercise's own set is the one in effect.
+let inExercise = false;
+
+async function useSyntax(file: StoredFile | null, remember: boolean): Promise<void> {
+  const refusal = await applySyntax(file, file?.name ?? null);
+  if (refusal !== null) {
+    await tell(refusal);
+    if (!remember) {
+      storeFile("syntax", null); // a stored file the core refuses is not offered again
+    }
+    return;
+  }
+  inExercise = false;
   if (remember) {
     storeFile("syntax", file);
+  }
+}
+
+async function enterExercise(): Promise<void> {
+  if (!tests?.syntax || inExercise) {
+    return;
+  }
+  const refusal = await applySyntax(tests.syntax, `${tests.syntax.name} (Aufgabe)`);
+  if (refusal !== null) {
+    tests.problem = exerciseSyntaxProblem(refusal);
+    tests.syntax = null;
+    return;
+  }
+  inExercise = true;
+}
+
+// Back to the page's own set (the teacher's Syntax.ini or the built-in one).
+async function leaveExercise(): Promise<void> {
+  if (inExercise) {
+    await useSyntax(storedFile("syntax"), false);
   }
 }
 
