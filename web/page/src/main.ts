@@ -5,7 +5,6 @@ import type { CaseVerdict, ProgramInfo, RunState, TestFileInfo }
   from "../../core/src/quarnel-core.ts";
 import { StateEffect } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { showAbout } from "./about.ts";
 import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
 import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
@@ -579,7 +578,8 @@ const perform: Record<ActionId, () => void> = {
   toggleBreakpoint: () => void toggleBreakpoint(),
   clearConsole: () => consoleView.clear(),
   presentation: () => setPresentation(!inPresentation()),
-  about: () => showAbout(reference),
+  // The licence's text only when asked for: not in the way of the first key.
+  about: () => void import("./about.ts").then(({ showAbout }) => showAbout(reference)),
 };
 
 function trigger(id: ActionId): void {
