@@ -34,8 +34,19 @@ const noErrorsLine = "--- keine Syntax-Fehler gefunden ---";
 
 const element = (id: string) => document.getElementById(id) as HTMLElement;
 
-const worker = new Worker(new URL("./run-worker.ts", import.meta.url), { type: "module" });
-const send = (command: Command) => worker.postMessage(command);
+// The core starts once the editor is on screen: on a busy machine its
+// worker would otherwise compete with the page for the first key.
+let worker: Worker | null = null;
+const early: Command[] = [];
+const send = (command: Command) => worker ? worker.postMessage(command) : early.push(command);
+function startCore(): void {
+  worker = new Worker(new URL("./run-worker.ts", import.meta.url), { type: "module" });
+  worker.onmessage = takeReport;
+  for (const command of early.splice(0)) {
+    worker.postMessage(command);
+  }
+}
+requestAnimationFrame(() => setTimeout(startCore));
 
 // Answers the worker gives to one question of the page at a time.
 const waiting = new Map<Report["kind"], (report: Report) => void>();
@@ -658,7 +669,7 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   }
 }
 
-worker.onmessage = (event: MessageEvent<Report>) => {
+function takeReport(event: MessageEvent<Report>): void {
   const report = event.data;
   const answer = waiting.get(report.kind);
   if (answer) {
@@ -724,7 +735,7 @@ worker.onmessage = (event: MessageEvent<Report>) => {
   default:
     return;
   }
-};
+}
 
 // For the browser tests: the editor's whole text lives in its state, not in
 // the lines drawn.
