@@ -434,7 +434,8 @@ async function runTests(): Promise<void> {
   }
   if (answer.result.status === "syntaxError") {
     showMessages(answer.result.messages);
-    testsPage.showMessage("Der Syntaxtest ist nicht bestanden; die Fehlerliste unter dem Code nennt die Fehler.");
+    testsPage.showMessage("Der Syntaxtest ist nicht bestanden; die Fehlerliste nennt die Fehler. " +
+      "Getestet wird erst danach.");
     return;
   }
   testsPage.showTask(chosen.info.task);

@@ -144,6 +144,8 @@ describe("Testen", () => {
     await setProgram(page, "foo\nend.\n");
     await page.keyboard.press("Shift+F9");
     await page.waitForFunction(() => document.querySelector("#tests .summary").textContent.startsWith("Der Syntaxtest"));
+    assert.equal(await page.textContent("#tests .summary"),
+      "Der Syntaxtest ist nicht bestanden; die Fehlerliste nennt die Fehler. Getestet wird erst danach.");
     assert.match(await page.textContent("#messages"), /\[Zeile: 0\]/);
     await page.context().close();
   });
