@@ -121,6 +121,7 @@ describe("Testen", () => {
     await setProgram(page, "read 0\nwrit 0\nwrit 0\nend.\n");
     await choose(page, "#load-tests", "zweimal.test",
       "[Fall: a]\nEingabe: 7\nAusgabe:  7 \nAusgabe: 8\nAusgabe: 9\n");
+    await page.waitForSelector("#tests:not([hidden])"); // read, else Testen would ask for a file
     await page.keyboard.press("Shift+F9");
     await page.locator("#tests .comparison tbody tr").first().waitFor();
     const marked = () => page.$$eval("#tests .comparison tbody tr", (trs) => trs.map((tr) =>
