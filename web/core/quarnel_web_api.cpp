@@ -1,5 +1,6 @@
 #include "quarnel_web_api.h"
 
+#include "case_run.h"
 #include "instruction_set.h"
 #include "json_text.h"
 #include "mnemonic_list.h"
@@ -7,6 +8,7 @@
 #include "text1252.h"
 #include "web_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -114,6 +116,23 @@ const char* CompareName(TCompareMode mode) {
         return "transcript";
     }
     return "";
+}
+
+// The rows of a case's comparison whose actual line is not the expected one
+// as grading compares them (blanks at the ends and runs of them aside), or
+// that only one side has; a case that compares nothing has none.
+void DifferingRows(TJson& json, const TTestCase& testCase, const std::vector<std::string>& actual) {
+    json.BeginArray("differing");
+    if (testCase.Compare != TCompareMode::None) {
+        const std::vector<std::string>& expected = testCase.Expected;
+        for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+            if (i >= expected.size() || i >= actual.size() ||
+                NormalizeBlanks(expected[i]) != NormalizeBlanks(actual[i])) {
+                json.Int(static_cast<std::int64_t>(i));
+            }
+        }
+    }
+    json.EndArray();
 }
 
 const char* EncodingName(TFileEncoding encoding) {
@@ -395,8 +414,13 @@ const char* q32_grade(const char* bytes, int length, const char* fileName) {
                 .Field("compare", CompareName(testCase.Compare))
                 .Texts("inputs", shown ? testCase.Inputs : withheld)
                 .Texts("expected", shown ? testCase.Expected : withheld)
-                .Texts("actual", shown ? outcome.Actual : withheld)
-                .EndObject();
+                .Texts("actual", shown ? outcome.Actual : withheld);
+            if (shown) {
+                DifferingRows(json, testCase, outcome.Actual);
+            } else {
+                json.BeginArray("differing").EndArray();
+            }
+            json.EndObject();
         }
         return Give(json.EndArray().EndObject());
     });
@@ -414,6 +438,7 @@ const char* q32_read_test_file(const char* bytes, int length, const char* fileNa
         return Give(TJson()
                         .BeginObject()
                         .Texts("task", tests.Task)
+                        .Field("syntaxFile", tests.SyntaxFile)
                         .Field("cases", static_cast<std::int32_t>(tests.Cases.size()))
                         .EndObject());
     });

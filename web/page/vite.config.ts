@@ -1,5 +1,6 @@
 import { resolve } from "node:path";
 import { defineConfig } from "vite";
+import { offlineWorker } from "./offline/offline-plugin.ts";
 
 // The WebAssembly core is built by emscripten into build-wasm/ at the root
 // of the checkout (scripts/quarnel.sh web); QUARNEL_WASM_DIR points
@@ -16,6 +17,7 @@ export default defineConfig({
       { find: /^quarnel32-core-wasm/, replacement: resolve(wasmDir, "quarnel32-core.wasm") },
     ],
   },
+  plugins: [offlineWorker()],
   worker: { format: "es" },
   build: { outDir: "dist", emptyOutDir: true, target: "es2022" },
 });

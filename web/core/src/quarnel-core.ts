@@ -99,12 +99,16 @@ export interface CaseVerdict {
   inputs: string[];
   expected: string[];
   actual: string[];
+  /** The rows (from 0) where the actual line is not the expected one, as grading compares them. */
+  differing: number[];
 }
 
 export interface TestFileInfo {
   /** The [Aufgabe] section's lines; empty without one. */
   task: string[];
   cases: number;
+  /** The mnemonic set the exercise names ("Syntax:"), a file beside the test file; empty without one. */
+  syntaxFile: string;
 }
 
 export interface GradeResult {

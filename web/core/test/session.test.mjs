@@ -292,12 +292,32 @@ describe("files and the teacher's files", () => {
       JSON.stringify(hidden));
   });
 
+  test("the rows that differ, as grading compares lines", async () => {
+    const core = await newCore();
+    core.setProgram("read 0\nwrit 0\nwrit 0\nend.");
+    // The program writes its number twice.
+    const cases = [
+      ["the same lines, blanks aside", "Ausgabe: 7\nAusgabe: \t7  \n", []],
+      ["the second line other", "Ausgabe: 7\nAusgabe: 8\n", [1]],
+      ["a line more expected", "Ausgabe: 7\nAusgabe: 7\nAusgabe: 7\n", [2]],
+      ["a line more written", "Ausgabe: 5\n", [0, 1]],
+      ["nothing compared", "Akku: 7\n", []],
+      ["a hidden case tells nothing", "Sichtbar: nein\nAusgabe: 1\n", []],
+    ];
+    for (const [name, lines, differing] of cases) {
+      const [verdict] = core.grade(`[Fall: a]\nEingabe: 7\n${lines}`, "a.test").cases;
+      assert.deepEqual(verdict.differing, differing, name);
+    }
+  });
+
   test("a test file's task and case count, read without grading", async () => {
     const core = await newCore();
     const tests = "[Aufgabe]\nLies eine Zahl.\nGib sie aus.\n[Fall: a]\nEingabe: 5\nAusgabe: 5\n" +
       "[Fall: b]\nEingabe: 1\nAusgabe: 1\n";
-    assert.deepEqual(core.readTestFile(tests, "a.test"), { task: ["Lies eine Zahl.", "Gib sie aus."], cases: 2 });
-    assert.deepEqual(core.readTestFile("[Fall: a]\nAusgabe: 1\n", "b.test"), { task: [], cases: 1 });
+    assert.deepEqual(core.readTestFile(tests, "a.test"),
+      { task: ["Lies eine Zahl.", "Gib sie aus."], cases: 2, syntaxFile: "" });
+    assert.deepEqual(core.readTestFile("Syntax: Lehrer „neu“.ini\n[Fall: a]\nAusgabe: 1\n", "b.test"),
+      { task: [], cases: 1, syntaxFile: "Lehrer „neu“.ini" });
     assert.throws(() => core.readTestFile("[Fall: a]\nAusgabe 3\n", "c.test"),
       (e) => e instanceof CoreError && /c\.test/.test(e.message));
   });

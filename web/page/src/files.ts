@@ -34,16 +34,24 @@ export async function readFile(file: File, handle: FileHandle | null): Promise<O
 
 const isCancel = (error: unknown) => error instanceof DOMException && error.name === "AbortError";
 
-/** A file field, clicked: for browsers without the picker, and for the teacher's files. */
-export function chooseWithField(accept: string): Promise<File | null> {
+/**
+ * A file field, clicked: for browsers without the picker, and for the
+ * teacher's files (several at once where `multiple`). Empty when cancelled.
+ */
+export function chooseFiles(accept: string, multiple = false): Promise<File[]> {
   return new Promise((done) => {
     const field = document.createElement("input");
     field.type = "file";
     field.accept = accept;
-    field.addEventListener("change", () => done(field.files?.[0] ?? null), { once: true });
-    field.addEventListener("cancel", () => done(null), { once: true });
+    field.multiple = multiple;
+    field.addEventListener("change", () => done([...field.files ?? []]), { once: true });
+    field.addEventListener("cancel", () => done([]), { once: true });
     field.click();
   });
+}
+
+export async function chooseWithField(accept: string): Promise<File | null> {
+  return (await chooseFiles(accept))[0] ?? null;
 }
 
 /** Null when the user cancelled. */

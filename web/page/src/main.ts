@@ -5,7 +5,6 @@ import type { CaseVerdict, ProgramInfo, RunState, TestFileInfo }
   from "../../core/src/quarnel-core.ts";
 import { StateEffect } from "@codemirror/state";
 import { EditorView } from "@codemirror/view";
-import { showAbout } from "./about.ts";
 import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
 import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
@@ -18,8 +17,9 @@ import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, c
 import { decodeProgram, encodeProgram, newFileFormat, refusalReason, unencodableMessage }
   from "./file-codec.ts";
 import type { FileFormat } from "./file-codec.ts";
-import { chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
+import { chooseFiles, chooseProgram, chooseWithField, readFile, writeProgram } from "./files.ts";
 import type { FileHandle, OpenedFile } from "./files.ts";
+import { keepForOffline } from "./offline.ts";
 import { applyColours, colourChoices, inPresentation, setPresentation } from "./look.ts";
 import type { Colours } from "./look.ts";
 import { recoveryQuestion, Recovery } from "./recovery.ts";
@@ -34,8 +34,19 @@ const noErrorsLine = "--- keine Syntax-Fehler gefunden ---";
 
 const element = (id: string) => document.getElementById(id) as HTMLElement;
 
-const worker = new Worker(new URL("./run-worker.ts", import.meta.url), { type: "module" });
-const send = (command: Command) => worker.postMessage(command);
+// The core starts once the editor is on screen: on a busy machine its
+// worker would otherwise compete with the page for the first key.
+let worker: Worker | null = null;
+const early: Command[] = [];
+const send = (command: Command) => worker ? worker.postMessage(command) : early.push(command);
+function startCore(): void {
+  worker = new Worker(new URL("./run-worker.ts", import.meta.url), { type: "module" });
+  worker.onmessage = takeReport;
+  for (const command of early.splice(0)) {
+    worker.postMessage(command);
+  }
+}
+requestAnimationFrame(() => setTimeout(startCore));
 
 // Answers the worker gives to one question of the page at a time.
 const waiting = new Map<Report["kind"], (report: Report) => void>();
@@ -164,7 +175,8 @@ function updateButtons(): void {
     button.disabled = !enabled(id);
   }
   const idle = ready && runState === "idle";
-  for (const id of ["load-syntax", "default-syntax"]) {
+  // A test file may bring its own mnemonics, which a run must not see change.
+  for (const id of ["load-syntax", "default-syntax", "load-tests"]) {
     (element(id) as HTMLButtonElement).disabled = !idle;
   }
 }
@@ -335,7 +347,9 @@ function startRun(untilLine?: number): void {
 
 // --- Testen ---
 
-let tests: (StoredFile & { info: TestFileInfo }) | null = null;
+// The test file loaded, with the mnemonic set it names once read, or why
+// that set cannot be used.
+let tests: (StoredFile & { info: TestFileInfo; syntax: StoredFile | null; problem: string | null }) | null = null;
 const testsPage = new TestsPage(element("tests"), replay);
 
 function showPage(tests: boolean): void {
@@ -347,8 +361,27 @@ function showPage(tests: boolean): void {
 element("show-console").addEventListener("click", () => showPage(false));
 element("show-tests").addEventListener("click", () => showPage(true));
 
+// The set a test file names lies beside it, where a page cannot look: it
+// is chosen with the test file, or asked for.
+async function exerciseSyntaxFile(name: string, chosen: File[]): Promise<File | null> {
+  const named = chosen.find((file) => file.name === name) ??
+    chosen.find((file) => file.name.toLowerCase() === name.toLowerCase());
+  if (named) {
+    return named;
+  }
+  if (await ask(`Die Aufgabe verwendet den Befehlssatz „${name}“ aus dem Ordner der Testdatei. ` +
+                "Diese Datei jetzt wählen?") !== "Ja") {
+    return null;
+  }
+  return chooseWithField(".ini");
+}
+
+const exerciseSyntaxProblem = (reason: string) =>
+  `Der Befehlssatz der Aufgabe ist nicht verwendbar: ${reason}\n\nEs gilt weiter der bisherige Befehlssatz.`;
+
 async function loadTests(): Promise<boolean> {
-  const file = await chooseWithField(".test");
+  const chosen = await chooseFiles(".test,.ini", true);
+  const file = chosen.find((entry) => !entry.name.toLowerCase().endsWith(".ini")) ?? chosen[0];
   if (!file) {
     return false;
   }
@@ -358,8 +391,21 @@ async function loadTests(): Promise<boolean> {
     await tell(answer.message);
     return false;
   }
-  tests = { name: file.name, bytes, info: answer.info };
-  testsPage.showMessage("Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
+  // The last exercise's set goes with it.
+  await leaveExercise();
+  tests = { name: file.name, bytes, info: answer.info, syntax: null, problem: null };
+  const syntaxName = answer.info.syntaxFile;
+  if (syntaxName) {
+    const syntaxFile = await exerciseSyntaxFile(syntaxName, chosen);
+    if (syntaxFile) {
+      tests.syntax = { name: syntaxFile.name, bytes: new Uint8Array(await syntaxFile.arrayBuffer()) };
+    } else {
+      tests.problem = exerciseSyntaxProblem(`Die Datei „${syntaxName}“ wurde nicht gewählt.`);
+    }
+  }
+  await enterExercise();
+  testsPage.showMessage(tests.problem ??
+    "Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
   testsPage.showTask(answer.info.task);
   showPage(true);
   return true;
@@ -371,6 +417,14 @@ async function runTests(): Promise<void> {
     return;
   }
   const chosen = tests as NonNullable<typeof tests>;
+  // The exercise's set again, should the teacher's buttons have replaced it.
+  await enterExercise();
+  if (chosen.problem) {
+    testsPage.showMessage(chosen.problem);
+    testsPage.showTask(chosen.info.task);
+    showPage(true);
+    return;
+  }
   const answer = await request({ kind: "grade", program: program(), bytes: chosen.bytes, name: chosen.name },
                                "graded", "testsFailed");
   showPage(true);
@@ -380,7 +434,8 @@ async function runTests(): Promise<void> {
   }
   if (answer.result.status === "syntaxError") {
     showMessages(answer.result.messages);
-    testsPage.showMessage("Der Syntaxtest ist nicht bestanden; die Fehlerliste unter dem Code nennt die Fehler.");
+    testsPage.showMessage("Der Syntaxtest ist nicht bestanden; die Fehlerliste nennt die Fehler. " +
+      "Getestet wird erst danach.");
     return;
   }
   testsPage.showTask(chosen.info.task);
@@ -406,22 +461,55 @@ function showSyntaxNote(name: string | null): void {
   element("syntax-note").textContent = name ? `Befehlssatz: ${name}` : "Befehlssatz: Standard";
 }
 
-async function useSyntax(file: StoredFile | null, remember: boolean): Promise<void> {
+// Puts a set in effect; the core's reason when it cannot be used.
+async function applySyntax(file: StoredFile | null, note: string | null): Promise<string | null> {
   const answer = await request({ kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
   if (answer.kind === "syntaxFailed") {
-    await tell(answer.message);
-    if (!remember) {
-      storeFile("syntax", null); // a stored file the core refuses is not offered again
-    }
-    return;
+    return answer.message;
   }
   reference = answer.syntax.reference;
   values.setStackSize(answer.syntax.stackSize);
   values.reset(false);
   values.show(answer.state, answer.cells, false);
-  showSyntaxNote(file?.name ?? null);
+  showSyntaxNote(note);
+  return null;
+}
+
+// Whether the loaded exercise's own set is the one in effect.
+let inExercise = false;
+
+async function useSyntax(file: StoredFile | null, remember: boolean): Promise<void> {
+  const refusal = await applySyntax(file, file?.name ?? null);
+  if (refusal !== null) {
+    await tell(refusal);
+    if (!remember) {
+      storeFile("syntax", null); // a stored file the core refuses is not offered again
+    }
+    return;
+  }
+  inExercise = false;
   if (remember) {
     storeFile("syntax", file);
+  }
+}
+
+async function enterExercise(): Promise<void> {
+  if (!tests?.syntax || inExercise) {
+    return;
+  }
+  const refusal = await applySyntax(tests.syntax, `${tests.syntax.name} (Aufgabe)`);
+  if (refusal !== null) {
+    tests.problem = exerciseSyntaxProblem(refusal);
+    tests.syntax = null;
+    return;
+  }
+  inExercise = true;
+}
+
+// Back to the page's own set (the teacher's Syntax.ini or the built-in one).
+async function leaveExercise(): Promise<void> {
+  if (inExercise) {
+    await useSyntax(storedFile("syntax"), false);
   }
 }
 
@@ -502,7 +590,8 @@ const perform: Record<ActionId, () => void> = {
   toggleBreakpoint: () => void toggleBreakpoint(),
   clearConsole: () => consoleView.clear(),
   presentation: () => setPresentation(!inPresentation()),
-  about: () => showAbout(reference),
+  // The licence's text only when asked for: not in the way of the first key.
+  about: () => void import("./about.ts").then(({ showAbout }) => showAbout(reference)),
 };
 
 function trigger(id: ActionId): void {
@@ -581,7 +670,7 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   }
 }
 
-worker.onmessage = (event: MessageEvent<Report>) => {
+function takeReport(event: MessageEvent<Report>): void {
   const report = event.data;
   const answer = waiting.get(report.kind);
   if (answer) {
@@ -601,6 +690,8 @@ worker.onmessage = (event: MessageEvent<Report>) => {
       .then(() => {
         document.body.dataset.ready = "true";
         performance.mark("quarnel32-ready"); // for the benchmark
+        // Once the page works, not to compete with its load.
+        keepForOffline();
         return offerRecovery();
       });
     return;
@@ -645,7 +736,7 @@ worker.onmessage = (event: MessageEvent<Report>) => {
   default:
     return;
   }
-};
+}
 
 // For the browser tests: the editor's whole text lives in its state, not in
 // the lines drawn.

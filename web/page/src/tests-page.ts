@@ -99,7 +99,9 @@ export class TestsPage {
     for (let row = 0; row < rows; ++row) {
       const line = body.insertRow();
       line.insertCell().textContent = verdict.expected[row] ?? "";
-      line.insertCell().textContent = verdict.actual[row] ?? "";
+      const actual = line.insertCell();
+      actual.textContent = verdict.actual[row] ?? "";
+      actual.classList.toggle("differing", verdict.differing.includes(row));
     }
   }
 }

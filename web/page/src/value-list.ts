@@ -77,7 +77,7 @@ export class ValueList {
       return cell;
     }));
     this.values = { ...this.values, ...this.numberTexts() };
-    this.render();
+    this.scheduleRender();
   }
 
   private numberTexts(): Pick<FixedValues, "accumulator" | "instructionPointer"> {
@@ -101,7 +101,7 @@ export class ValueList {
     this.values = { ...this.numberTexts(), zeroFlag: flag, signFlag: flag };
     this.changedFixed.clear();
     this.changedCells = [];
-    this.render();
+    this.scheduleRender();
   }
 
   private rowHeight(): number {
@@ -111,7 +111,7 @@ export class ValueList {
   setStackSize(size: number): void {
     this.stackSize = size;
     this.host.setAttribute("aria-rowcount", String(fixedRows + size + 1));
-    this.render();
+    this.scheduleRender();
   }
 
   /** A state from the run: marks what differs from the last one, and what the cells log says. */
@@ -136,7 +136,7 @@ export class ValueList {
       }
       this.values = next;
     }
-    this.render();
+    this.scheduleRender();
   }
 
   private cellChanged(index: number): boolean {
@@ -169,6 +169,20 @@ export class ValueList {
       hex: known ? hexText(this.cells.values[at]) : "",
       changed: this.cellChanged(cell),
     };
+  }
+
+  private renderPending = false;
+
+  // Several changes in one task (a new syntax: its stack, a fresh machine,
+  // its values) draw once, at the task's end, before anything can look.
+  private scheduleRender(): void {
+    if (!this.renderPending) {
+      this.renderPending = true;
+      queueMicrotask(() => {
+        this.renderPending = false;
+        this.render();
+      });
+    }
   }
 
   private render(): void {

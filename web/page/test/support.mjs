@@ -21,12 +21,19 @@ const types = {
   ".svg": "image/svg+xml",
 };
 
-// A plain static server, as a school's web server would be.
-export function serveSite() {
+// A plain static server, as a school's web server would be, of the built
+// site or of another folder. `setOnline(false)` cuts every connection, as a
+// lost network would.
+export function serveSite(folder = siteDir) {
+  let online = true;
   const server = createServer((request, response) => {
+    if (!online) {
+      request.socket.destroy();
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    let file = join(siteDir, path);
-    if (!file.startsWith(siteDir)) {
+    let file = join(folder, path);
+    if (!file.startsWith(folder)) {
       response.writeHead(403).end();
       return;
     }
@@ -43,7 +50,16 @@ export function serveSite() {
   });
   return new Promise((done) => {
     server.listen(0, "127.0.0.1", () => {
-      done({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+      done({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => server.close(),
+        setOnline: (value) => {
+          online = value;
+          if (!online) {
+            server.closeAllConnections();
+          }
+        },
+      });
     });
   });
 }

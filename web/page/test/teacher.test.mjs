@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe } from "node:test";
 import assert from "node:assert/strict";
-import { axeViolations, cli, consoleLines, pageTest as it, setProgram, useSite, waitForRunState }
+import { answer, axeViolations, cli, consoleLines, pageTest as it, setProgram, useSite, waitForRunState }
   from "./support.mjs";
 
 const site = useSite();
@@ -115,6 +115,27 @@ describe("Testen", () => {
     await page.context().close();
   });
 
+  it("colours the actual lines that differ from the expected ones, in either theme", async () => {
+    const page = await site.open();
+    // The program writes its number twice; blanks at the ends and runs of them do not count.
+    await setProgram(page, "read 0\nwrit 0\nwrit 0\nend.\n");
+    await choose(page, "#load-tests", "zweimal.test",
+      "[Fall: a]\nEingabe: 7\nAusgabe:  7 \nAusgabe: 8\nAusgabe: 9\n");
+    await page.waitForSelector("#tests:not([hidden])"); // read, else Testen would ask for a file
+    await page.keyboard.press("Shift+F9");
+    await page.locator("#tests .comparison tbody tr").first().waitFor();
+    const marked = () => page.$$eval("#tests .comparison tbody tr", (trs) => trs.map((tr) =>
+      [tr.cells[1].textContent, getComputedStyle(tr.cells[1]).backgroundColor !==
+        getComputedStyle(tr.cells[0]).backgroundColor]));
+    for (const colours of ["light", "dark"]) {
+      await page.selectOption("#colours", colours);
+      assert.deepEqual(await marked(), [["7", false], ["7", true], ["", true]], colours);
+    }
+    // The light colours are the window's; the dark ones must keep the text readable.
+    assert.deepEqual(await axeViolations(page), []);
+    await page.context().close();
+  });
+
   it("a test file the core cannot read is refused with its reason; a failed syntax test is told", async () => {
     const page = await site.open();
     assert.match(await refusal(page, "#load-tests", "kaputt.test", "[Fall: a]\nAusgabe 3\n"),
@@ -124,7 +145,101 @@ describe("Testen", () => {
     await setProgram(page, "foo\nend.\n");
     await page.keyboard.press("Shift+F9");
     await page.waitForFunction(() => document.querySelector("#tests .summary").textContent.startsWith("Der Syntaxtest"));
+    assert.equal(await page.textContent("#tests .summary"),
+      "Der Syntaxtest ist nicht bestanden; die Fehlerliste nennt die Fehler. Getestet wird erst danach.");
     assert.match(await page.textContent("#messages"), /\[Zeile: 0\]/);
+    await page.context().close();
+  });
+});
+
+describe("an exercise's own mnemonic set", () => {
+  const exercise = "Syntax: lehrer.ini\n[Aufgabe]\nGib die Zahl aus.\n[Fall: a]\nEingabe: 4\nAusgabe: 4\n";
+  const other = "[Aufgabe]\nOhne eigenen Befehlssatz.\n[Fall: a]\nEingabe: 4\nAusgabe: 4\n";
+  // Only the exercise's set knows ENDE; the built-in one only end.
+  const program = "read 0\nwrit 0\nENDE\n";
+  const file = (name, text) => ({ name, mimeType: "text/plain", buffer: Buffer.from(text, "latin1") });
+
+  // Loads the exercise's test file, with the files chosen beside it and the
+  // answer to the question for its set (null: no question expected).
+  async function loadExercise(page, chosen, { reply = null, later = null } = {}) {
+    await setProgram(page, program);
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.click("#load-tests")]);
+    await chooser.setFiles([file("aufgabe.test", exercise), ...chosen]);
+    if (reply) {
+      const question = page.locator("dialog[open] p");
+      assert.equal(await question.textContent(),
+        "Die Aufgabe verwendet den Befehlssatz „lehrer.ini“ aus dem Ordner der Testdatei. Diese Datei jetzt wählen?");
+      if (later) {
+        const [next] = await Promise.all([page.waitForEvent("filechooser"),
+          page.click(`dialog[open] button[data-answer=${reply}]`)]);
+        await next.setFiles([later]);
+      } else {
+        await page.click(`dialog[open] button[data-answer=${reply}]`);
+      }
+    }
+    await page.waitForFunction(() => document.querySelector("#tests .task")?.textContent === "Gib die Zahl aus.");
+  }
+
+  const summary = (page) => page.textContent("#tests .summary");
+
+  for (const { name, chosen, reply, later } of [
+    { name: "chosen with the test file", chosen: [file("lehrer.ini", teacherIni)] },
+    { name: "named in other letter case", chosen: [file("LEHRER.INI", teacherIni)] },
+    { name: "asked for", chosen: [], reply: "Ja", later: file("lehrer.ini", teacherIni) },
+  ]) {
+    it(`is in effect for syntax test, run and Testen: ${name}`, async () => {
+      const page = await site.open();
+      await loadExercise(page, chosen, { reply, later });
+      assert.match(await page.textContent("#syntax-note"), /^Befehlssatz: (lehrer\.ini|LEHRER\.INI) \(Aufgabe\)$/);
+      await page.keyboard.press("Shift+F9");
+      await page.locator("#tests .cases li").first().waitFor();
+      assert.deepEqual(await page.locator("#tests .cases .mark").allTextContents(), ["✔"]);
+      await page.click("#show-console");
+      await page.click("button[data-action=run]");
+      await answer(page, "4");
+      await waitForRunState(page, "idle");
+      // With the built-in set, ENDE fails the syntax test and nothing runs.
+      assert.ok((await consoleLines(page)).includes("--- Programmende ---"));
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+
+  for (const { name, chosen, reply, reason } of [
+    { name: "one the core refuses", chosen: [file("lehrer.ini", "[GeneralSettings]\nStackSize=-3\n")],
+      reason: /negativ/ },
+    { name: "one not chosen", chosen: [], reply: "Nein", reason: /^Die Datei „lehrer\.ini“ wurde nicht gewählt\.$/ },
+  ]) {
+    it(`that cannot be used is told on the Tests page beside the task, and nothing is graded: ${name}`, async () => {
+      const page = await site.open();
+      await loadExercise(page, chosen, { reply });
+      const told = /^Der Befehlssatz der Aufgabe ist nicht verwendbar: (.*)\n\nEs gilt weiter der bisherige Befehlssatz\.$/;
+      const [, why] = (await summary(page)).match(told);
+      assert.match(why, reason);
+      assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: Standard");
+      await page.keyboard.press("Shift+F9");
+      await page.waitForTimeout(300); // a grading would list its cases by now
+      assert.match(await summary(page), told);
+      assert.equal(await page.locator("#tests .cases li").count(), 0);
+      assert.equal(await page.textContent("#tests .task"), "Gib die Zahl aus.");
+      assert.deepEqual(await axeViolations(page), []);
+      await page.context().close();
+    });
+  }
+
+  it("leaves with its test file, gives way to the teacher's buttons, and comes back with Testen", async () => {
+    const page = await site.open();
+    await loadExercise(page, [file("lehrer.ini", teacherIni)]);
+    await page.click("#default-syntax");
+    await page.waitForFunction(() => document.querySelector("#syntax-note").textContent === "Befehlssatz: Standard");
+    await page.keyboard.press("Shift+F9");
+    await page.locator("#tests .cases li").first().waitFor();
+    assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: lehrer.ini (Aufgabe)");
+    assert.deepEqual(await page.locator("#tests .cases .mark").allTextContents(), ["✔"]);
+
+    await choose(page, "#load-tests", "anders.test", other);
+    await page.waitForFunction(() => document.querySelector("#syntax-note").textContent === "Befehlssatz: Standard");
+    assert.equal(await page.textContent("#tests .task"), "Ohne eigenen Befehlssatz.");
     await page.context().close();
   });
 });
