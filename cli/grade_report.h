@@ -26,9 +26,9 @@ class TGradeReport {
 public:
     virtual ~TGradeReport() = default;
     // The teacher's test file cannot be read or is malformed, or the
-    // mnemonic set it brings cannot be used (message in UTF-8): formats read by grading systems say so as their own internal
-    // error, so that no student is failed for it. False when the format has
-    // no such report and the message goes to the error output alone.
+    // mnemonic set it brings cannot be used (message in UTF-8): formats read by grading systems say
+    // so as their own internal error, so that no student is failed for it. False when the format
+    // has no such report and the message goes to the error output alone.
     virtual bool Broken(const std::string& /*testFile*/, const std::string& /*message*/) {
         return false;
     }

@@ -14,7 +14,7 @@ ROOT=$(pwd)
 
 # "on": `test` first checks that the C++ sources keep the .clang-format style
 # (scripts/check_format.sh). QUARNEL_FORMAT_CHECK=on|off overrides it.
-FORMAT_CHECK=${QUARNEL_FORMAT_CHECK:-off}
+FORMAT_CHECK=${QUARNEL_FORMAT_CHECK:-on}
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgtest-dev
           libbenchmark-dev fonts-dejavu-core fonts-liberation2 xvfb xauth

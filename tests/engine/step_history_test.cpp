@@ -56,9 +56,9 @@ public:
     Snapshot Now() const {
         std::vector<std::int32_t> cells;
         In->GetStack().CopyTo(cells);
-        return {In->GetAccumulator(),  In->GetInstructionPointer(), In->NextCommandLine(),
-                In->GetZeroFlag(),     In->GetSignFlag(),           cells,
-                Out.Lines.size(),      In->GetExecutedCount()};
+        return {In->GetAccumulator(), In->GetInstructionPointer(), In->NextCommandLine(),
+                In->GetZeroFlag(),    In->GetSignFlag(),           cells,
+                Out.Lines.size(),     In->GetExecutedCount()};
     }
 
     TSyntax Syntax;
@@ -78,24 +78,31 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"Arithmetic", {"data 7", "stor 0", "data -3", "add+ 0", "mul* 0", "sub- 0", "div/ 0", "end."},
-     4, {}},
+    {"Arithmetic",
+     {"data 7", "stor 0", "data -3", "add+ 0", "mul* 0", "sub- 0", "div/ 0", "end."},
+     4,
+     {}},
     {"JumpsAndFlags",
      {"data 2", "stor 1", "data 1", "stor 2", "lade 1", "sub- 2", "stor 1", "go.0 9", "goto 4",
       "go.p 11", "data 5", "end."},
-     4, {}},
+     4,
+     {}},
     {"PushAndPopAtAFullStack",
      {"data 1", "push", "data 2", "push", "data 3", "push", "data 4", "push", "pop", "pop", "pop",
       "pop", "pop", "end."},
-     3, {}},
+     3,
+     {}},
     {"GoSubAndRet", {"data 1", "gosub 4", "gosub 4", "end.", "add+ 0", "stor 0", "ret"}, 2, {}},
-    {"ReadsAndWrites", {"read 0", "read 1", "lade 0", "add+ 1", "stor 2", "writ 2", "print fertig",
-      "end."}, 3, {5, -9}},
+    {"ReadsAndWrites",
+     {"read 0", "read 1", "lade 0", "add+ 1", "stor 2", "writ 2", "print fertig", "end."},
+     3,
+     {5, -9}},
     {"FailureByDivision", {"data 4", "div/ 1", "end."}, 2, {}},
     {"MissingCell", {"data 4", "stor 9", "end."}, 2, {}},
     {"BlankLinesCommentsAndLabels",
      {":L0", "read 0", "; Kommentar", "", "lade 0", ":L1", "", "add+ 0", "go.p :L0", "end."},
-     2, {3, -9}},
+     2,
+     {3, -9}},
 };
 
 class StepBack : public testing::TestWithParam<Case> {};

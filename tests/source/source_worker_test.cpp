@@ -159,9 +159,9 @@ TEST(SourceWorker, LinesThatHoldACommand) {
     TSyntax syntax;
     syntax.LoadDefaults();
     const std::pair<const char*, bool> cases[] = {
-        {"", false},         {"   \t", false},      {"; comment", false},
-        {"  ;", false},      {":loop", false},        {"  :loop ; x", false},
-        {"data 1", true},    {"  end. ; stop", true}, {"junk", true}, // the test reports it
+        {"", false},          {"   \t", false},        {"; comment", false},
+        {"  ;", false},       {":loop", false},        {"  :loop ; x", false},
+        {"data 1", true},     {"  end. ; stop", true}, {"junk", true}, // the test reports it
         {"goto :loop", true},
     };
     for (const auto& [line, holds] : cases) {

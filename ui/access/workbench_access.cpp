@@ -31,8 +31,8 @@ constexpr int kSpokenCells = 8;
 TWorkbenchAccess::TWorkbenchAccess(TMainWindow& window)
     : QObject(&window), FWindow(window), FAnnouncer(new TAnnouncer(&window)),
       FNarrator(new TRunNarrator(window.RunControl(), window.Console(), window.ErrorList(),
-                                 window.Actions()[TActionId::CheckSyntax], window.RunMarks(), *FAnnouncer,
-                                 this)) {
+                                 window.Actions()[TActionId::CheckSyntax], window.RunMarks(),
+                                 *FAnnouncer, this)) {
     ConnectKeys();
     new TFocusReturn(&window);
     // The focus key's target must say what it is when it is reached.

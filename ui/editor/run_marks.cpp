@@ -54,8 +54,7 @@ bool TRunMarks::ToggleBreakpoint(int line) {
     // A character Windows-1252 cannot hold is still text the test reports.
     const std::string text = ToCp1252(FEditor->text(line)).value_or("?");
     if (!LineHoldsCommand(text, FSyntax)) {
-        emit refused(QString::fromUtf8(
-            "Haltepunkt nicht gesetzt: Zeile %1 enthält keinen Befehl.")
+        emit refused(QString::fromUtf8("Haltepunkt nicht gesetzt: Zeile %1 enthält keinen Befehl.")
                          .arg(line));
         return false;
     }

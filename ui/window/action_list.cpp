@@ -118,8 +118,8 @@ const std::vector<TActionInfo> kActions = {
      "Nebeneinander|Quelltext, Console und Werteliste zugleich sichtbar", "", "", true, "Layout"},
     // Without a mouse: the focus to each part of the window and back, and
     // what a screen reader cannot see for itself.
-    {TActionId::FocusEditor, "FocusEditor", "Ansicht", "Zum &Editor", "Ctrl+1", "Zum Editor|Tastaturfokus in den Quelltext",
-     "", "", true},
+    {TActionId::FocusEditor, "FocusEditor", "Ansicht", "Zum &Editor", "Ctrl+1",
+     "Zum Editor|Tastaturfokus in den Quelltext", "", "", true},
     {TActionId::FocusConsole, "FocusConsole", "Ansicht", "Zur &Console", "Ctrl+2",
      "Zur Console|Tastaturfokus in die Console", "", "", true},
     {TActionId::FocusValues, "FocusValues", "Ansicht", "Zur &Werteliste", "Ctrl+3",

@@ -22,21 +22,31 @@ struct Case {
 
 const Case kCases[] = {
     {"Unedited", 3, [](TCopyLineMap&) {}, {0, 1, 2}, {0, 1, 2, -1}},
-    {"LinesInsertedMoveTheLinesBelow", 4, [](TCopyLineMap& m) { m.Insert(1, 2); },
-     {0, 3, 4, 5}, {0, -1, -1, 1, 2, 3}},
+    {"LinesInsertedMoveTheLinesBelow",
+     4,
+     [](TCopyLineMap& m) { m.Insert(1, 2); },
+     {0, 3, 4, 5},
+     {0, -1, -1, 1, 2, 3}},
     // Lines 1 to 3 became one: line 1's own text went, line 3's stayed.
-    {"AJoinKeepsTheLineWhoseTextStays", 5, [](TCopyLineMap& m) { m.Join(1, 3, true, false); },
-     {0, 1, 1, 1, 2}, {0, 3, 4}},
-    {"AJoinOfTwoLinesWithTextKeepsTheFirst", 4,
-     [](TCopyLineMap& m) { m.Join(1, 2, false, false); }, {0, 1, 1, 2}, {0, 1, 3}},
-    {"InsertAfterAJoin", 4,
+    {"AJoinKeepsTheLineWhoseTextStays",
+     5,
+     [](TCopyLineMap& m) { m.Join(1, 3, true, false); },
+     {0, 1, 1, 1, 2},
+     {0, 3, 4}},
+    {"AJoinOfTwoLinesWithTextKeepsTheFirst",
+     4,
+     [](TCopyLineMap& m) { m.Join(1, 2, false, false); },
+     {0, 1, 1, 2},
+     {0, 1, 3}},
+    {"InsertAfterAJoin",
+     4,
      [](TCopyLineMap& m) {
          m.Join(0, 1, false, true);
          m.Insert(0, 1);
      },
-     {1, 1, 2, 3}, {-1, 0, 2, 3}},
-    {"EverythingDeleted", 3, [](TCopyLineMap& m) { m.Join(0, 2, true, true); }, {-1, -1, -1},
-     {-1}},
+     {1, 1, 2, 3},
+     {-1, 0, 2, 3}},
+    {"EverythingDeleted", 3, [](TCopyLineMap& m) { m.Join(0, 2, true, true); }, {-1, -1, -1}, {-1}},
 };
 
 class CopyLineMap : public testing::TestWithParam<Case> {};

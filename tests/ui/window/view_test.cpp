@@ -141,8 +141,11 @@ TEST_F(ViewTest, KeysZoomFromTheEditor) {
         int Steps;
     };
     // Each key after the ones before it.
-    const TCase cases[] = {{Qt::Key_Plus, 1}, {Qt::Key_Plus, 2}, {Qt::Key_Minus, 1},
-                           {Qt::Key_0, 0},    {Qt::Key_Minus, -1}};
+    const TCase cases[] = {{Qt::Key_Plus, 1},
+                           {Qt::Key_Plus, 2},
+                           {Qt::Key_Minus, 1},
+                           {Qt::Key_0, 0},
+                           {Qt::Key_Minus, -1}};
     for (const TCase& c : cases) {
         QTest::keyClick(Window->Editor(), c.Key, Qt::ControlModifier);
         EXPECT_EQ(Window->Zoom().Steps(), c.Steps) << "after key " << c.Key;
@@ -170,7 +173,8 @@ TEST_F(ViewTest, CtrlWheelOverAnyPaneZoomsAll) {
     };
     for (const auto& c : cases) {
         Wheel(c.Target, c.Delta, c.Modifiers);
-        EXPECT_EQ(Window->Zoom().Steps(), c.Steps) << c.Target->parent()->objectName().toStdString();
+        EXPECT_EQ(Window->Zoom().Steps(), c.Steps)
+            << c.Target->parent()->objectName().toStdString();
     }
     EXPECT_DOUBLE_EQ(Window->Console()->font().pointSizeF(), 10 * 1.3);
     EXPECT_EQ(Window->Editor()->SendScintilla(Sci::SCI_GETZOOM), 3);
@@ -273,8 +277,7 @@ TEST_F(ViewTest, DesignedColoursAreDistinctAndReadable) {
             v /= 255.0;
             return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) +
-               0.0722 * channel(c.blue());
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
     };
     auto contrast = [&](const QColor& a, const QColor& b) {
         const double la = luminance(a), lb = luminance(b);
@@ -284,7 +287,8 @@ TEST_F(ViewTest, DesignedColoursAreDistinctAndReadable) {
         const TColourScheme s = ColoursFor(palette);
         const std::string name = s.Dark ? "dark" : "light";
         for (const QColor& line : {s.Paper, s.CaretLine, s.ExecutingLine}) {
-            EXPECT_GE(contrast(s.Text, line), 7.0) << name << " text on " << line.name().toStdString();
+            EXPECT_GE(contrast(s.Text, line), 7.0)
+                << name << " text on " << line.name().toStdString();
             EXPECT_GE(contrast(s.Comment, line), 4.0) << name;
             EXPECT_GE(contrast(s.Number, line), 4.0) << name;
         }
