@@ -159,23 +159,22 @@ export class ConsoleView {
 
   /** Schritt zurück: the newest `count` lines go again. */
   takeBack(count: number): void {
-    this.flush();
-    let left = Math.min(count, this.lineCount);
-    while (left > 0) {
-      const last = this.blocks[this.blocks.length - 1];
-      const taken = Math.min(left, last.count);
-      if (taken === last.count) {
-        last.element.remove();
-        this.blocks.pop();
+    let left = Math.min(count, this.count());
+    while (left > 0 && this.pieces.length > 0) {
+      const last = this.pieces[this.pieces.length - 1];
+      const keep = Math.max(0, last.count - left);
+      const taken = last.count - keep;
+      if (keep === 0) {
+        this.pieces.pop();
       } else {
-        const lines = last.text.split("\n").slice(0, -1);
-        last.text = lines.slice(0, lines.length - taken).map((line) => line + "\n").join("");
-        last.count -= taken;
-        last.element.textContent = last.text;
+        const [, end] = byteRange(last, 0, keep);
+        this.pieces[this.pieces.length - 1] =
+          { bytes: last.bytes.slice(0, end + 1), count: keep, base: last.base };
       }
-      this.lineCount -= taken;
+      this.appended -= taken;
       left -= taken;
     }
+    this.schedule();
   }
 
   /** Shows the prompt with a number field; `answer` gets the typed text on Enter. */
