@@ -108,6 +108,9 @@ export class ConsoleView {
     // Only the rows on screen are elements: a selection that holds all of
     // them (Strg+A) copies every line the console keeps in their place.
     document.addEventListener("copy", (event) => {
+      if (this.frame) {
+        this.draw(); // lines that came since the last frame belong to the copy too
+      }
       const selection = document.getSelection();
       const drawn = this.rows.textContent ?? "";
       if (!event.clipboardData || !selection?.containsNode(this.rows, false) || drawn === "") {
