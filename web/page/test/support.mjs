@@ -154,17 +154,10 @@ export function pageTest(name, body) {
   return test(name, { timeout: 30000 }, body);
 }
 
-// One browser and one local server for a test file.
+// One browser and one local server for a test file, and a way to open the
+// site in a fresh page.
 export function useSite() {
-  const shared = {};
-  before(async () => {
-    shared.site = await serveSite();
-    shared.browser = await launchBrowser();
-  });
-  after(async () => {
-    await shared.browser?.close();
-    shared.site?.close();
-  });
+  const shared = useSiteAndBrowser();
   return {
     open: (options) => openSitePage(shared.browser, shared.site.url, options),
     get url() { return shared.site.url; },
