@@ -203,6 +203,14 @@ std::string NormalizeBlanks(std::string_view text) {
     return result;
 }
 
+bool RowDiffers(const TTestCase& testCase, const std::vector<std::string>& actual,
+                std::size_t row) {
+    const std::vector<std::string>& expected = testCase.Expected;
+    return testCase.Compare != TCompareMode::None &&
+           (row >= expected.size() || row >= actual.size() ||
+            NormalizeBlanks(expected[row]) != NormalizeBlanks(actual[row]));
+}
+
 TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCase& testCase) {
     TCaseConsole console(testCase);
     TCaseMachine machine(syntax, console);

@@ -40,4 +40,9 @@ TCaseResult RunCase(const TTextLineList& program, TSyntax& syntax, const TTestCa
 // hand, and trace lines hold TABs.
 std::string NormalizeBlanks(std::string_view text);
 
+// Whether row `row` of a case's comparison differs as grading compares: the
+// lines are unequal by NormalizeBlanks, or only one side has the row. A case
+// that compares nothing has no differing row.
+bool RowDiffers(const TTestCase& testCase, const std::vector<std::string>& actual, std::size_t row);
+
 } // namespace quarnel

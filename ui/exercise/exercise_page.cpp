@@ -165,9 +165,7 @@ void TTestPage::ShowCase(int row) {
         FComparison->setItem(r, 0, Cell(i < expected.size() ? Shown(expected[i]) : QString()));
         FComparison->setItem(r, 1, Cell(i < actual.size() ? Shown(actual[i]) : QString()));
         // A case without expected lines shows the output only for reference.
-        const bool compared = testCase.Compare != TCompareMode::None;
-        if (compared && (i >= expected.size() || i >= actual.size() ||
-                         NormalizeBlanks(expected[i]) != NormalizeBlanks(actual[i]))) {
+        if (RowDiffers(testCase, actual, i)) {
             FComparison->item(r, 1)->setBackground(ColoursFor(palette()).Mismatch);
         }
     }

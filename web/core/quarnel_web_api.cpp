@@ -123,13 +123,9 @@ const char* CompareName(TCompareMode mode) {
 // that only one side has; a case that compares nothing has none.
 void DifferingRows(TJson& json, const TTestCase& testCase, const std::vector<std::string>& actual) {
     json.BeginArray("differing");
-    if (testCase.Compare != TCompareMode::None) {
-        const std::vector<std::string>& expected = testCase.Expected;
-        for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
-            if (i >= expected.size() || i >= actual.size() ||
-                NormalizeBlanks(expected[i]) != NormalizeBlanks(actual[i])) {
-                json.Int(static_cast<std::int64_t>(i));
-            }
+    for (std::size_t i = 0; i < std::max(testCase.Expected.size(), actual.size()); ++i) {
+        if (RowDiffers(testCase, actual, i)) {
+            json.Int(static_cast<std::int64_t>(i));
         }
     }
     json.EndArray();
