@@ -152,10 +152,9 @@ function enabled(id: ActionId): boolean {
   case "redo":
     return canRedo(editor);
   case "test":
-    return ready && run.run;
+    return ready && run.test;
   case "stepBack":
-    return ready && canStepBack &&
-      (runState === "idle" || runState === "stepPaused" || runState === "stepRefused");
+    return ready && canStepBack && run.stepBack;
   case "clearConsole":
   case "new":
   case "open":
