@@ -347,9 +347,10 @@ function startRun(untilLine?: number): void {
 
 // --- Testen ---
 
-// The test file loaded, with the mnemonic set it names once read, or why
-// that set cannot be used.
-let tests: (StoredFile & { info: TestFileInfo; syntax: StoredFile | null; problem: string | null }) | null = null;
+// The test file loaded, with the mnemonic set it names once read (or the
+// test file itself, for a set written into it), or why that set cannot be used.
+type ExerciseSet = StoredFile & { inTestFile?: boolean };
+let tests: (StoredFile & { info: TestFileInfo; syntax: ExerciseSet | null; problem: string | null }) | null = null;
 const testsPage = new TestsPage(element("tests"), replay);
 
 function showPage(tests: boolean): void {
@@ -395,7 +396,9 @@ async function loadTests(): Promise<boolean> {
   await leaveExercise();
   tests = { name: file.name, bytes, info: answer.info, syntax: null, problem: null };
   const syntaxName = answer.info.syntaxFile;
-  if (syntaxName) {
+  if (answer.info.embeddedSyntax) {
+    tests.syntax = { name: file.name, bytes, inTestFile: true };
+  } else if (syntaxName) {
     const syntaxFile = await exerciseSyntaxFile(syntaxName, chosen);
     if (syntaxFile) {
       tests.syntax = { name: syntaxFile.name, bytes: new Uint8Array(await syntaxFile.arrayBuffer()) };
@@ -462,8 +465,9 @@ function showSyntaxNote(name: string | null): void {
 }
 
 // Puts a set in effect; the core's reason when it cannot be used.
-async function applySyntax(file: StoredFile | null, note: string | null): Promise<string | null> {
-  const answer = await request({ kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
+async function applySyntax(file: ExerciseSet | null, note: string | null): Promise<string | null> {
+  const answer = await request(file?.inTestFile ? { kind: "loadTestSyntax", bytes: file.bytes, name: file.name }
+    : { kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
   if (answer.kind === "syntaxFailed") {
     return answer.message;
   }
