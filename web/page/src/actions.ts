@@ -84,7 +84,7 @@ export const actions: ActionInfo[] = [
   { id: "presentation", caption: "Präsentationsmodus",
     hint: "Vollbild mit großer Schrift für den Beamer; zurück mit Umschalt+F11 oder Esc",
     keyName: "Umschalt+F11", key: "F11", shift: true, group: "view" },
-  { id: "about", caption: "Info...", hint: "Mnemonics, Lizenz", keyName: "F1", key: "F1",
+  { id: "about", caption: "Info...", hint: "Mnemonics, Lizenz, ChangeLog", keyName: "F1", key: "F1",
     group: "view" },
 ];
 
