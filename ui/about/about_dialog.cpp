@@ -62,8 +62,6 @@ QString ResourceText(const QString& path) {
 QString LoadLicense() {
     return LicenseExcerpt(ResourceText(QStringLiteral(":/licenses/MPL-1.1")));
 }
-return LicenseExcerpt(QString::fromUtf8(file.readAll()));
-}
 
 // The icon is square; the picture the header shows is a little wider, so the
 // icon stands centred on the panel's colour.
