@@ -10,7 +10,7 @@ import type { ActionId } from "./actions.ts";
 import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
 import type { StoredFile } from "./choices.ts";
 import { ConsoleView } from "./console-view.ts";
-import { ask, tell } from "./dialogs.ts";
+import { ask, tell, tellOpenFailed } from "./dialogs.ts";
 import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, caretText,
   createEditor, fromCopyLine, hasBreakpoint, jumpToMessageLine, keepRunCopy, putBreakpoint, redo,
   replaceDocument, showExecutingLine, toCopyLines, undo } from "./editor.ts";
@@ -22,6 +22,8 @@ import type { FileHandle, OpenedFile } from "./files.ts";
 import { keepForOffline } from "./offline.ts";
 import { applyColours, colourChoices, inPresentation, setPresentation } from "./look.ts";
 import type { Colours } from "./look.ts";
+import { RecentMenu } from "./recent-menu.ts";
+import { keepsRecentFiles } from "./recent-files.ts";
 import { recoveryQuestion, Recovery } from "./recovery.ts";
 import type { Command, Report } from "./run-protocol.ts";
 import { nextRunState, runActionsFor } from "./run-state.ts";
@@ -220,7 +222,17 @@ async function openFile(file: OpenedFile): Promise<void> {
   const text = decodeProgram(file.bytes, info as ProgramInfo);
   takeDocument(text, file.name, file.handle, info, text);
   await recovery.remove();
+  if (file.handle) {
+    void recentMenu?.add(file.handle);
+  }
 }
+
+// Where the browser lets a page open a file again (the File System Access API).
+const recentMenu = keepsRecentFiles() ? new RecentMenu(async (file) => {
+  if (await mayDropText()) {
+    await openFile(file);
+  }
+}) : null;
 
 async function open(): Promise<void> {
   if (!await mayDropText()) {
@@ -230,8 +242,7 @@ async function open(): Promise<void> {
   try {
     file = await chooseProgram();
   } catch (error) {
-    // The browser refused its file dialog (it wants a click first).
-    await tell(`Die Datei konnte nicht geöffnet werden: ${error instanceof Error ? error.message : error}`);
+    await tellOpenFailed(error);
     return;
   }
   if (file) {
@@ -625,6 +636,9 @@ for (const action of actions) {
   button.addEventListener("click", () => trigger(action.id));
   buttons.set(action.id, button);
   element("toolbar").append(button);
+}
+if (recentMenu) {
+  buttons.get("saveAs")?.after(recentMenu.button); // where the window's Datei menu has it
 }
 updateButtons();
 
