@@ -24,6 +24,8 @@ import { applyColours, colourChoices, inPresentation, setPresentation } from "./
 import type { Colours } from "./look.ts";
 import { RecentMenu } from "./recent-menu.ts";
 import { keepsRecentFiles } from "./recent-files.ts";
+import { applyLayout, layoutChoices, showPage, switchPage } from "./page-layout.ts";
+import type { Layout } from "./page-layout.ts";
 import { recoveryQuestion, Recovery } from "./recovery.ts";
 import type { Command, Report } from "./run-protocol.ts";
 import { nextRunState, runActionsFor } from "./run-state.ts";
@@ -135,7 +137,10 @@ function showMessages(messages: string[]): void {
     const button = document.createElement("button");
     button.type = "button";
     button.textContent = message;
-    button.addEventListener("click", () => jumpToMessageLine(editor, message));
+    button.addEventListener("click", () => {
+      showPage("code"); // the line jumped to is seen, and takes the keys
+      jumpToMessageLine(editor, message);
+    });
     item.append(button);
     return item;
   }));
@@ -165,6 +170,7 @@ function enabled(id: ActionId): boolean {
   case "saveAs":
   case "toggleBreakpoint":
   case "presentation":
+  case "switchPage":
   case "about":
     return true;
   default:
@@ -364,15 +370,6 @@ type ExerciseSet = StoredFile & { inTestFile?: boolean };
 let tests: (StoredFile & { info: TestFileInfo; syntax: ExerciseSet | null; problem: string | null }) | null = null;
 const testsPage = new TestsPage(element("tests"), replay);
 
-function showPage(tests: boolean): void {
-  element("console").hidden = tests;
-  element("tests").hidden = !tests;
-  element("show-console").setAttribute("aria-pressed", String(!tests));
-  element("show-tests").setAttribute("aria-pressed", String(tests));
-}
-element("show-console").addEventListener("click", () => showPage(false));
-element("show-tests").addEventListener("click", () => showPage(true));
-
 // The set a test file names lies beside it, where a page cannot look: it
 // is chosen with the test file, or asked for.
 async function exerciseSyntaxFile(name: string, chosen: File[]): Promise<File | null> {
@@ -421,7 +418,7 @@ async function loadTests(): Promise<boolean> {
   testsPage.showMessage(tests.problem ??
     "Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
   testsPage.showTask(answer.info.task);
-  showPage(true);
+  showPage("tests");
   return true;
 }
 element("load-tests").addEventListener("click", () => void loadTests());
@@ -436,12 +433,12 @@ async function runTests(): Promise<void> {
   if (chosen.problem) {
     testsPage.showMessage(chosen.problem);
     testsPage.showTask(chosen.info.task);
-    showPage(true);
+    showPage("tests");
     return;
   }
   const answer = await request({ kind: "grade", program: program(), bytes: chosen.bytes, name: chosen.name },
                                "graded", "testsFailed");
-  showPage(true);
+  showPage("tests");
   if (answer.kind === "testsFailed") {
     testsPage.showMessage(answer.message);
     return;
@@ -460,7 +457,7 @@ function replay(verdict: CaseVerdict): void {
   if (!runActionsFor(runState).run) {
     return;
   }
-  showPage(false);
+  showPage("console");
   consoleView.append(`--- Test: Fall „${verdict.name}“ ---\n`);
   beforePress = runState;
   stepping = false;
@@ -560,6 +557,7 @@ fillChoice<NumberFormat>("number-format", [["decimal", "Zahlen dezimal"],
   ["hexadecimal", "Zahlen hexadezimal"], ["both", "Zahlen dezimal und hexadezimal"]], "format",
   "decimal", (format) => values.setFormat(format));
 fillChoice<Colours>("colours", colourChoices, "colours", "system", applyColours);
+fillChoice<Layout>("layout", layoutChoices, "layout", "side", applyLayout);
 
 // --- the actions ---
 
@@ -605,6 +603,7 @@ const perform: Record<ActionId, () => void> = {
   toggleBreakpoint: () => void toggleBreakpoint(),
   clearConsole: () => consoleView.clear(),
   presentation: () => setPresentation(!inPresentation()),
+  switchPage,
   // The licence's text only when asked for: not in the way of the first key.
   about: () => void import("./about.ts").then(({ showAbout }) => showAbout(reference)),
 };
@@ -668,6 +667,8 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   const after = refused ? beforePress : runState;
   const next = nextRunState(after, state, refused, stepping);
   if (cause === "run" || cause === "step") {
+    // A run brings its console to the front; a refused one, the messages.
+    showPage(refused ? "code" : "console");
     if (!refused) {
       element("console").focus();
     }
@@ -718,6 +719,7 @@ function takeReport(event: MessageEvent<Report>): void {
     element("load-state").textContent = report.message;
     return;
   case "syntaxTest":
+    showPage("code"); // where its messages are
     showTest(report.result);
     return;
   case "update": {
