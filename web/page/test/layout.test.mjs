@@ -75,4 +75,14 @@ describe("layout", () => {
     assert.equal(await page.locator("#show-code").count(), 0);
     await page.context().close();
   });
+
+  it("on a phone, on pages of their own: nothing scrolls sideways and the code takes the width", async () => {
+    const page = await site.open();
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.selectOption("#layout", "pages");
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+    const { width } = await page.locator("#editor").boundingBox();
+    assert.ok(width > 370, `${width}`);
+    await page.context().close();
+  });
 });
