@@ -29,8 +29,10 @@ let consolePlace: Exclude<Page, "code"> = "console";
 const onPages = () => layout === "pages";
 
 const focusEditor = () => (document.querySelector("#editor .cm-content") as HTMLElement).focus();
-const focusConsole = () =>
-  ((document.querySelector("#console .prompt input") ?? element("console")) as HTMLElement).focus();
+// The console's place: the number prompt, the console, or the Tests page.
+const focusConsole = () => (consolePlace === "tests" ? element("tests")
+  : (document.querySelector("#console .prompt input") ?? element("console")) as HTMLElement).focus();
+element("tests").tabIndex = -1; // for the keys to follow it there
 
 function showAreas(): void {
   element("code-area").hidden = onPages() && shown !== "code";

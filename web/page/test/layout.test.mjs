@@ -42,8 +42,12 @@ describe("layout", () => {
       assert.deepEqual(await seen(page), want, press);
       assert.deepEqual(await axeViolations(page), [], press);
     }
-    // The Tests page takes the console's place.
-    await page.click("#show-tests");
+    // The Tests page takes the console's place, and the keys go along.
+    await page.click(".cm-content");
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), page.keyboard.press("Shift+F9")]);
+    await chooser.setFiles({ name: "a.test", mimeType: "text/plain", buffer: Buffer.from("[Fall: a]\nAusgabe: A\n") });
+    await page.waitForFunction(() => !document.querySelector("#tests").hidden);
+    assert.equal(await page.evaluate(() => document.activeElement.id), "tests");
     assert.deepEqual(await page.$$eval("main > .pages button", (buttons) =>
       buttons.map((button) => [button.textContent, button.getAttribute("aria-pressed")])),
     [["Code", "false"], ["Console", "false"], ["Tests", "true"]]);
