@@ -1,6 +1,12 @@
-// The Info box, as the window's: the commands of the syntax in effect and
-// the licence, on pages of their own.
+// The Info box, as the window's: the commands of the syntax in effect, the
+// licence, the change log and the credits, on pages of their own. The
+// change log and the credits are the files the window shows.
 import licence from "../../../LICENSE?raw";
+import changeLog from "../../../ui/resources/ChangeLog.txt?raw";
+import credits from "../../../ui/resources/Credits.txt?raw";
+
+// The file's last line break ends its text, as in the window.
+const withoutLastBreak = (text: string) => text.replace(/\n$/, "");
 
 export function showAbout(reference: string[]): void {
   const dialog = document.createElement("dialog");
@@ -14,6 +20,8 @@ export function showAbout(reference: string[]): void {
   const pages: Array<[string, string]> = [
     ["Mnemonics", reference.join("\n")],
     ["Lizenz", licence],
+    ["ChangeLog", withoutLastBreak(changeLog)],
+    ["Credits", withoutLastBreak(credits)],
   ];
   const panels = pages.map(([caption, text], index) => {
     const tab = document.createElement("button");

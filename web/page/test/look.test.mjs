@@ -1,9 +1,11 @@
 // The page's look: light and dark (the system's or chosen, remembered),
 // the presentation mode, the Info box, a tablet's screen, and the
 // accessibility check of each of these states.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe } from "node:test";
 import assert from "node:assert/strict";
-import { axeViolations, pageTest as it, setProgram, useSite } from "./support.mjs";
+import { axeViolations, pageTest as it, root, setProgram, useSite } from "./support.mjs";
 
 const site = useSite();
 
@@ -33,7 +35,7 @@ describe("colours", () => {
 });
 
 describe("presentation mode and the Info box", () => {
-  it("large type with Umschalt+F11, back with Esc; the Info box lists the commands and the licence", async () => {
+  it("large type with Umschalt+F11, back with Esc; the Info box lists the commands, the licence, the change log and the credits", async () => {
     const page = await site.open();
     await setProgram(page, "data 5\nend.\n");
     await page.keyboard.press("F8");
@@ -52,6 +54,15 @@ describe("presentation mode and the Info box", () => {
     assert.deepEqual(await axeViolations(page), []);
     await dialog.locator("[role=tab]", { hasText: "Lizenz" }).click();
     assert.match(await panel.textContent(), /^Mozilla Public License Version 1\.1/);
+    // The window's texts, from the files the window's build takes them from.
+    for (const [tab, file, lines, first] of [["ChangeLog", "ChangeLog.txt", 40, "Version 0.3"],
+      ["Credits", "Credits.txt", 14, "Ein herzliches Dankeschön an alle, die in irgendeiner Form"]]) {
+      await dialog.locator("[role=tab]", { hasText: tab }).click();
+      const text = await panel.textContent();
+      assert.equal(text, readFileSync(join(root, "ui/resources", file), "utf8").replace(/\n$/, ""));
+      assert.deepEqual([text.split("\n").length, text.split("\n")[0]], [lines, first]);
+      assert.deepEqual(await axeViolations(page), []);
+    }
     await dialog.locator("button", { hasText: "Schließen" }).click();
     assert.equal(await dialog.count(), 0);
     await page.context().close();
