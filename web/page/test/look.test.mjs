@@ -91,4 +91,27 @@ describe("presentation mode and the Info box", () => {
       await page.context().close();
     });
   }
+
+  // The widest values there are, in every number format, on every screen
+  // and a phone's: no cell of the value list is cut off or off the screen.
+  const smallest = "data -2147483647\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 2\nend.\n";
+  for (const { name, width, height } of [...screens, { name: "a phone", width: 390, height: 844 }]) {
+    it(`on ${name} the value list shows its widest values whole`, async () => {
+      const page = await site.open();
+      await page.setViewportSize({ width, height });
+      await setProgram(page, smallest);
+      await page.keyboard.press("F9");
+      await page.waitForFunction(() => document.getElementById("steps").textContent === "Schritte: 7");
+      for (const format of ["decimal", "hexadecimal", "both"]) {
+        await page.selectOption("#number-format", format);
+        const cut = await page.evaluate(() =>
+          [...document.querySelectorAll("#values .row span")]
+            .filter((cell) => cell.scrollWidth > cell.clientWidth + 1 ||
+                              cell.getBoundingClientRect().right > window.innerWidth + 1)
+            .map((cell) => cell.textContent));
+        assert.deepEqual(cut, [], format);
+      }
+      await page.context().close();
+    });
+  }
 });
