@@ -68,6 +68,33 @@ describe("presentation mode and the Info box", () => {
     await page.context().close();
   });
 
+  it("the Info box's tabs are chosen with the arrow keys, Home and End", async () => {
+    const page = await site.open();
+    await page.keyboard.press("F1");
+    const dialog = page.locator("dialog.about");
+    await dialog.locator("[role=tab]", { hasText: "Mnemonics" }).focus();
+    const moves = [
+      ["ArrowRight", "Lizenz"], ["End", "Credits"], ["ArrowRight", "Mnemonics"],
+      ["ArrowLeft", "Credits"], ["Home", "Mnemonics"],
+    ];
+    for (const [key, chosen] of moves) {
+      await page.keyboard.press(key);
+      const state = await dialog.evaluate((box) => {
+        const shown = box.querySelector("[role=tabpanel]:not([hidden])");
+        return {
+          focused: document.activeElement.textContent,
+          selected: box.querySelector("[role=tab][aria-selected=true]").textContent,
+          shown: document.getElementById(shown.getAttribute("aria-labelledby")).textContent,
+          onTabWay: [...box.querySelectorAll("[role=tab]")]
+            .filter((tab) => tab.tabIndex === 0).map((tab) => tab.textContent),
+        };
+      });
+      assert.deepEqual(state, { focused: chosen, selected: chosen, shown: chosen, onTabWay: [chosen] },
+                       key);
+    }
+    await page.context().close();
+  });
+
   const screens = [
     { name: "a 1280×800 screen", width: 1280, height: 800 },
     { name: "a tablet held upright", width: 768, height: 1024 },
