@@ -364,6 +364,9 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
 
 [[gnu::always_inline]] inline bool TQuarnelInterpreter::AfterLine(bool isEnd, bool result) {
     SetInstructionPointer(Next(InstructionPointer));
+    if (History) {
+        History->LineDone(*this);
+    }
     if (ProcessMessages) {
         ProcessMessages(*this);
     }
@@ -388,6 +391,9 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
 // written: true then.
 [[gnu::always_inline]] inline bool TQuarnelInterpreter::BeginCommand(const TCommand& command,
                                                                      bool inStep) {
+    if (History) {
+        History->Record(*this, command, *OutputLines);
+    }
     if (BeforeCommand) {
         BeforeCommand(*this, command);
     }
@@ -601,6 +607,11 @@ void TQuarnelInterpreter::RequestAbort() {
                RunStatus == TRunStatus::NeedsNumber) {
         EndRun(TEndReason::Abort);
     }
+}
+
+void TQuarnelInterpreter::SetStepHistory(TStepHistory* history, const std::uint64_t* outputLines) {
+    History = outputLines ? history : nullptr;
+    OutputLines = outputLines;
 }
 
 void TQuarnelInterpreter::SetCellLog(bool enabled) {

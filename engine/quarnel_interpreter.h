@@ -113,6 +113,12 @@ public:
     // default; TakeChangedCells returns the ranges since the last take and
     // starts a new log.
     void SetCellLog(bool enabled);
+    // A step history that the run records into itself, before each command
+    // as BeforeCommand would and after each line as ProcessMessages would:
+    // two calls through std::function per line cost a run a third of its
+    // speed in WebAssembly. `outputLines` counts the lines written so far
+    // (the record's output mark). Null for none; neither is owned.
+    void SetStepHistory(TStepHistory* history, const std::uint64_t* outputLines);
     std::vector<TStackChange> TakeChangedCells();
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
@@ -133,12 +139,14 @@ public:
     }
     void SetSignFlag(bool value) {
         SignFlag = value;
+        FlagsSet = true;
         if (OnSignFlagChange) {
             OnSignFlagChange(*this, value);
         }
     }
     void SetZeroFlag(bool value) {
         ZeroFlag = value;
+        FlagsSet = true;
         if (OnZeroFlagChange) {
             OnZeroFlagChange(*this, value);
         }
@@ -166,6 +174,9 @@ public:
     std::int32_t GetInstructionPointer() const { return InstructionPointer; }
     bool GetSignFlag() const { return SignFlag; }
     bool GetZeroFlag() const { return ZeroFlag; }
+    // Whether this machine has set a flag yet; the window writes them as
+    // "false" until then.
+    bool FlagsWritten() const { return FlagsSet; }
     const TQuarnelStack& GetStack() const { return *Stack; }
     TEndReason GetEndReason() const { return EndReason; }
     bool Paused() const { return RunStatus == TRunStatus::Paused; }
@@ -263,6 +274,7 @@ private:
     std::int32_t InstructionPointer = 0;
     bool SignFlag = false;
     bool ZeroFlag = false;
+    bool FlagsSet = false;
     TEndReason EndReason = TEndReason::None;
     std::int32_t CurrentLine = 0;
     std::uint64_t ExecutedCount = 0;
@@ -283,6 +295,8 @@ private:
     // Inside a slice, a step or the end of a read: hooks are being called.
     bool Executing = false;
     std::unique_ptr<TCellLog> CellLog;
+    TStepHistory* History = nullptr;
+    const std::uint64_t* OutputLines = nullptr;
 
     std::vector<std::optional<TPrepared>> Commands;
     // The trace head of the line under way, while a run or step executes it.

@@ -27,6 +27,8 @@ public:
     std::uint64_t TakenLines() const { return FTakenLines; }
     // Lines written since the session began, taken or not.
     std::uint64_t Written() const { return Count; }
+    // The same count, for a step history that reads it before every command.
+    const std::uint64_t* WrittenCounter() const { return &Count; }
     // Takes back every line written after the first `mark` lines: drops
     // those not taken yet and returns how many the page has already taken
     // (it removes them from its own console).
