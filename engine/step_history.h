@@ -81,57 +81,61 @@ private:
 template <typename TMachine>
 void TStepHistory::Record(const TMachine& machine, const TCommand& command,
                           std::uint64_t outputMark) {
-    if (Limit == 0) {
-        return;
-    }
-    CommandPending = true;
     // Until Records is full the records stand in order at [0, Next); then
     // Records is a ring of Limit slots and Next its oldest. The record is
-    // written in place: this runs before every command of a run.
+    // written in place, every field once: this runs before every command
+    // of a run.
     if (Next == Records.size()) {
+        if (Limit == 0) {
+            return;
+        }
         Records.emplace_back();
     }
-    TStepRecord& record = Records[Next];
-    record.Accumulator = machine.GetAccumulator();
-    record.InstructionPointer = CommandStart;
-    record.CommandLine = machine.GetInstructionPointer();
-    record.ZeroFlag = machine.GetZeroFlag();
-    record.SignFlag = machine.GetSignFlag();
-    record.OutputMark = outputMark;
-    record.Cell = 0;
-    record.Value = 0;
-    record.Effect = TStepRecord::TStackEffect::None;
+    CommandPending = true;
     const auto& stack = machine.GetStack();
     const std::int32_t cells = stack.Count();
+    auto effect = TStepRecord::TStackEffect::None;
+    std::int32_t cell = 0;
+    std::int32_t value = 0;
     // A command on a cell that does not exist fails before it changes one.
     switch (command.Kind) {
     case ckReadInt:
     case ckStore:
-        if (command.Value >= 0 && command.Value < cells) {
-            record.Effect = TStepRecord::TStackEffect::Set;
-            record.Cell = command.Value;
-            record.Value = stack.GetItem(command.Value);
+        if (static_cast<std::uint32_t>(command.Value) < static_cast<std::uint32_t>(cells)) {
+            effect = TStepRecord::TStackEffect::Set;
+            cell = command.Value;
+            value = stack.GetItem(cell);
         }
         break;
     case ckPush:
     case ckGoSub:
         if (cells > 0) {
-            record.Effect = TStepRecord::TStackEffect::Push;
-            record.Value = stack.GetItem(cells - 1);
+            effect = TStepRecord::TStackEffect::Push;
+            value = stack.GetItem(cells - 1);
         }
         break;
     case ckPop:
     case ckRet:
         if (cells > 0) {
-            record.Effect = TStepRecord::TStackEffect::Pop;
-            record.Value = stack.GetItem(0);
+            effect = TStepRecord::TStackEffect::Pop;
+            value = stack.GetItem(0);
         }
         break;
     default:
         break;
     }
+    TStepRecord& record = Records[Next];
+    record.Accumulator = machine.GetAccumulator();
+    record.InstructionPointer = CommandStart;
+    record.CommandLine = machine.GetInstructionPointer();
+    record.Cell = cell;
+    record.Value = value;
+    record.ZeroFlag = machine.GetZeroFlag();
+    record.SignFlag = machine.GetSignFlag();
+    record.Effect = effect;
+    record.OutputMark = outputMark;
     Next = Next + 1 == Limit ? 0 : Next + 1;
-    Count = Count < Limit ? Count + 1 : Limit;
+    Count += Count < Limit ? 1 : 0;
 }
 
 } // namespace quarnel

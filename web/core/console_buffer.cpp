@@ -7,45 +7,43 @@
 
 namespace quarnel::web {
 
-void TConsoleBuffer::DropTaken() {
-    if (Taken) {
-        Size = 0;
-        Taken = false;
+void TConsoleBuffer::Grow(std::size_t more) {
+    const std::size_t capacity = std::max<std::size_t>(2 * Capacity, Size + more + 4096);
+    std::unique_ptr<char[]> bigger(new char[capacity]); // not zeroed: it is written over
+    if (Size > 0) {
+        std::memcpy(bigger.get(), Pending.get(), Size);
     }
-}
-
-void TConsoleBuffer::Reserve(std::size_t more) {
-    if (Size + more > Capacity) {
-        const std::size_t capacity = std::max<std::size_t>(2 * Capacity, Size + more + 4096);
-        std::unique_ptr<char[]> bigger(new char[capacity]); // not zeroed: it is written over
-        if (Size > 0) {
-            std::memcpy(bigger.get(), Pending.get(), Size);
-        }
-        Pending = std::move(bigger);
-        Capacity = capacity;
-    }
+    Pending = std::move(bigger);
+    Capacity = capacity;
 }
 
 void TConsoleBuffer::Add(std::string_view cp1252) {
     DropTaken();
     const std::size_t size = cp1252.size();
-    Reserve(size + 1);
+    // Room for the line, its break, and a word copied whole past them.
+    Reserve(size + 1 + 8);
     // Trace lines are ASCII; only texts of print commands need converting.
-    // A traced run writes millions of lines, so each is copied eight bytes
-    // at a time and tested for bytes above 127 on the way.
+    // A traced run writes millions of lines of some twenty bytes, so each
+    // is copied eight bytes at a time, the last eight overlapping those
+    // before, and tested for bytes above 127 on the way.
     char* const to = Pending.get() + Size;
     const char* const from = cp1252.data();
     std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, from + i, 8);
-        std::memcpy(to + i, &word, 8);
+    std::uint64_t word;
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8) {
+            std::memcpy(&word, from + i, 8);
+            std::memcpy(to + i, &word, 8);
+            high |= word;
+        }
+        std::memcpy(&word, from + size - 8, 8);
+        std::memcpy(to + size - 8, &word, 8);
         high |= word;
-    }
-    for (; i < size; ++i) {
-        to[i] = from[i];
-        high |= static_cast<unsigned char>(from[i]);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) {
+            to[i] = from[i];
+            high |= static_cast<unsigned char>(from[i]);
+        }
     }
     if ((high & 0x8080808080808080ULL) == 0) {
         Size += size;

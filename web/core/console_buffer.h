@@ -35,9 +35,20 @@ public:
     std::uint64_t TakeBack(std::uint64_t mark);
 
 private:
-    void DropTaken();
+    // The text taken last stays valid until the next Add or take.
+    void DropTaken() {
+        if (Taken) {
+            Size = 0;
+            Taken = false;
+        }
+    }
     // Room for `more` bytes after the pending text.
-    void Reserve(std::size_t more);
+    void Reserve(std::size_t more) {
+        if (Capacity - Size < more) {
+            Grow(more);
+        }
+    }
+    void Grow(std::size_t more);
 
     // The pending text: a plain buffer, since a string would fill every
     // byte it grows by before the line is copied in.

@@ -255,6 +255,22 @@ describe("files and the teacher's files", () => {
     assert.equal(core.loadSyntax(null).mnemonics.Load, "lade");
   });
 
+  test("print texts of every length near a word, with one character beyond ASCII anywhere", async () => {
+    // The console copies lines eight bytes at a time, the last eight
+    // overlapping: a byte above 127 in any of them must be converted.
+    const texts = [];
+    for (let length = 1; length <= 18; length++) {
+      texts.push("x".repeat(length));
+      for (let at = 0; at < length; at++) {
+        texts.push("x".repeat(at) + "ä" + "x".repeat(length - at - 1));
+      }
+    }
+    const core = await newCore();
+    core.setProgram(texts.map((text) => `print ${text}`).join("\n") + "\nend.");
+    runOn(core, core.start());
+    assert.deepEqual(core.takeConsole(), [...texts, ...END]);
+  });
+
   test("mnemonics beyond ASCII reach the console's trace lines as UTF-8", async () => {
     const core = await newCore();
     core.loadSyntax(Buffer.from("[BasicOperators]\r\nLoad=l\xf6de\r\nWriteInt=schr\xe4ib\r\n", "latin1"));
