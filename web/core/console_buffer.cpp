@@ -7,6 +7,39 @@
 
 namespace quarnel::web {
 
+namespace {
+
+// Where the text after the `count`-th line break from the end begins; the
+// text holds at least that many. A slice of a fast run holds millions of
+// lines, so breaks are counted eight bytes at a time from the end.
+std::size_t AfterBreak(std::string_view text, std::uint64_t count) {
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    constexpr std::uint64_t kBreaks = 0x0a0a0a0a0a0a0a0aULL;
+    std::size_t at = text.size();
+    while (at >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at - 8, 8);
+        // 0x80 in each byte that is a break, and nothing else.
+        const std::uint64_t x = word ^ kBreaks;
+        const std::uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7);
+        const auto found = static_cast<std::uint64_t>(__builtin_popcountll(hits));
+        if (found >= count) {
+            break;
+        }
+        count -= found;
+        at -= 8;
+    }
+    while (at > 0) {
+        --at;
+        if (text[at] == '\n' && --count == 0) {
+            return at + 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 void TConsoleBuffer::Grow(std::size_t more) {
     const std::size_t capacity = std::max<std::size_t>(2 * Capacity, Size + more + 4096);
     std::unique_ptr<char[]> bigger(new char[capacity]); // not zeroed: it is written over
@@ -69,12 +102,8 @@ std::string_view TConsoleBuffer::TakeNewest(std::uint64_t maxLines) {
     FSkipped = PendingLines > maxLines ? PendingLines - maxLines : 0;
     if (FSkipped > 0) {
         // The newest lines are cut off behind the break that ends the
-        // last line left out.
-        std::size_t end = Size - 1;
-        for (std::uint64_t kept = 0; kept < maxLines; ++kept) {
-            end = text.rfind('\n', end - 1);
-        }
-        start = maxLines == 0 ? Size : end + 1;
+        // last line left out: the one before the newest maxLines breaks.
+        start = AfterBreak(text, maxLines + 1);
     }
     FTakenLines = PendingLines - FSkipped;
     PendingLines = 0;

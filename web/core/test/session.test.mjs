@@ -211,6 +211,21 @@ describe("console", () => {
                        { bytes: c.text, lines: 6 - c.skipped, skipped: c.skipped });
     });
   }
+  test("the newest lines of lines of every length near a word", async () => {
+    // The newest lines are found by counting breaks eight bytes at a time
+    // from the end: words with no break, one, or several.
+    const texts = Array.from({ length: 20 }, (_, i) => "y".repeat(i + 1));
+    const all = [...texts, ...END];
+    const core = await newCore();
+    core.setProgram(texts.map((text) => `print ${text}`).join("\n") + "\nend.");
+    for (let newest = 0; newest <= all.length + 1; newest++) {
+      runOn(core, core.start());
+      const kept = all.slice(Math.max(0, all.length - newest));
+      assert.deepEqual(core.takeConsoleNewest(newest),
+                       { text: kept.map((line) => line + "\n").join(""), skipped: all.length - kept.length },
+                       `newest ${newest}`);
+    }
+  });
   test("all lines as bytes, then none", async () => {
     const core = await newCore();
     core.setProgram("print Gr\u00f6\u00dfe\nend.");
