@@ -6,6 +6,7 @@
 // command costs more than one record.
 
 #include "command.h"
+#include "stack_size.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,13 +66,37 @@ public:
     // instructionPointer.
     void Clear(std::int32_t instructionPointer);
     // The bytes the records occupy.
-    std::size_t MemoryBytes() const { return Records.capacity() * sizeof(TStepRecord); }
+    std::size_t MemoryBytes() const { return Records.capacity() * sizeof(TPacked); }
 
 private:
+    // A record as the ring keeps it, in 24 bytes instead of 32: a run writes
+    // one before every command, and a million of them no cache holds. The
+    // cell index (below kMaxStackSize), the stack effect and the flags share
+    // one word; of the output mark only the low 32 bits are kept, since two
+    // neighbouring records' marks differ by a few lines at the most.
+    struct TPacked {
+        std::int32_t Accumulator;
+        std::int32_t InstructionPointer;
+        std::int32_t CommandLine;
+        std::uint32_t CellAndBits;
+        std::int32_t Value;
+        std::uint32_t OutputMark;
+    };
+    static_assert(kDefaultLimit * sizeof(TPacked) < 64'000'000,
+                  "the history of a million commands must stay under 64 MB");
+    static constexpr int kEffectShift = 21;
+    static_assert(kMaxStackSize <= (1 << kEffectShift), "a cell index fits below the bits");
+    static constexpr std::uint32_t kCellMask = (1u << kEffectShift) - 1;
+    static constexpr std::uint32_t kZeroBit = 1u << (kEffectShift + 2);
+    static constexpr std::uint32_t kSignBit = 1u << (kEffectShift + 3);
+
     std::size_t Limit;
     // A ring once full: Records grows up to Limit, then the oldest slot is
     // reused.
-    std::vector<TStepRecord> Records;
+    std::vector<TPacked> Records;
+    // The whole output mark of the newest record; the older ones follow
+    // from their low bits.
+    std::uint64_t NewestMark = 0;
     std::size_t Next = 0; // where the next record goes
     std::size_t Count = 0;
     std::int32_t CommandStart = 0; // the instruction pointer after the last command
@@ -124,16 +149,16 @@ void TStepHistory::Record(const TMachine& machine, const TCommand& command,
     default:
         break;
     }
-    TStepRecord& record = Records[Next];
+    TPacked& record = Records[Next];
     record.Accumulator = machine.GetAccumulator();
     record.InstructionPointer = CommandStart;
     record.CommandLine = machine.GetInstructionPointer();
-    record.Cell = cell;
+    record.CellAndBits =
+        static_cast<std::uint32_t>(cell) | static_cast<std::uint32_t>(effect) << kEffectShift |
+        (machine.GetZeroFlag() ? kZeroBit : 0) | (machine.GetSignFlag() ? kSignBit : 0);
     record.Value = value;
-    record.ZeroFlag = machine.GetZeroFlag();
-    record.SignFlag = machine.GetSignFlag();
-    record.Effect = effect;
-    record.OutputMark = outputMark;
+    record.OutputMark = static_cast<std::uint32_t>(outputMark);
+    NewestMark = outputMark;
     Next = Next + 1 == Limit ? 0 : Next + 1;
     Count += Count < Limit ? 1 : 0;
 }
