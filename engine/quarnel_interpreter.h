@@ -115,8 +115,8 @@ public:
     void SetCellLog(bool enabled);
     // A step history that the run records into itself, before each command
     // as BeforeCommand would and after each line as ProcessMessages would:
-    // two calls through std::function per line cost a run a third of its
-    // speed in WebAssembly. `outputLines` counts the lines written so far
+    // two calls through std::function per line cost a traced run in
+    // WebAssembly a fifth of its time. `outputLines` counts the lines written so far
     // (the record's output mark). Null for none; neither is owned.
     void SetStepHistory(TStepHistory* history, const std::uint64_t* outputLines);
     std::vector<TStackChange> TakeChangedCells();
