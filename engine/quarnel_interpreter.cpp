@@ -84,12 +84,6 @@ std::int32_t TQuarnelInterpreter::NextCommandLine() const {
     return line;
 }
 
-const std::optional<TCommand>& TQuarnelInterpreter::ParseAt(std::int32_t index) {
-    std::string op, arg;
-    SplitLine(index, op, arg);
-    return Commands[static_cast<std::size_t>(index)].emplace(Syntax->ParseCommand(op, arg));
-}
-
 void TQuarnelInterpreter::SetOnStackChange(TQuarnelStack::TChangeEvent handler) {
     Stack->OnChange = std::move(handler);
 }
@@ -104,22 +98,93 @@ void TQuarnelInterpreter::FireProgramEnd() {
     }
 }
 
-constexpr std::string_view kAcHead = "\t<AC> = ";
+constexpr TQuarnelInterpreter::TTraceShape TQuarnelInterpreter::ShapeOf(TCommandKind kind) {
+    switch (kind) {
+    case ckLoad:
+    case ckData:
+    case ckAdd:
+    case ckSubstract:
+    case ckMultiply:
+    case ckDevide:
+        return TTraceShape::ArgAc;
+    case ckStore:
+    case ckJmp:
+    case ckJz:
+    case ckJns:
+    case ckGoSub:
+        return TTraceShape::Arg;
+    case ckPush:
+    case ckPop:
+        return TTraceShape::Ac;
+    case ckWriteInt:
+        return TTraceShape::Cell;
+    case ckRet:
+        return TTraceShape::Bare;
+    case ckReadInt:
+    case ckPrint:
+    case ckEnd:
+        break;
+    }
+    return TTraceShape::None;
+}
 
-// Inlined into each command, where the shape is known.
-[[gnu::always_inline]] inline void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind,
-                                                              TTraceShape shape,
-                                                              std::int32_t n) const {
-    const std::string_view mnemonic = Mnemonic(kind);
-    TLine line(3 * kIntChars + mnemonic.size() + 3 + kAcHead.size());
-    line.Int(InstructionPointer).Str(": ").Str(mnemonic);
-    if (shape == TTraceShape::Arg || shape == TTraceShape::ArgAc) {
+constexpr std::string_view kAcHead = "\t<AC> = ";
+constexpr std::string_view kCellHead = "\t<Stack[";
+constexpr std::string_view kCellTail = "]> = ";
+// Besides the mnemonic: three numbers, the separators and the cell's text.
+constexpr std::size_t kLongestTraceHead = 3 * kIntChars + 3 + kCellHead.size() + kCellTail.size();
+
+void TQuarnelInterpreter::TraceStart(TLine& line, std::int32_t ip, TCommandKind kind,
+                                     std::int32_t n) const {
+    const TTraceShape shape = ShapeOf(kind);
+    line.Int(ip).Str(": ").Str(Mnemonic(kind));
+    if (shape == TTraceShape::Arg || shape == TTraceShape::ArgAc || shape == TTraceShape::Cell) {
         line.Str(" ").Int(n);
     }
     if (shape == TTraceShape::Ac || shape == TTraceShape::ArgAc) {
-        line.Str(kAcHead).Int(Accumulator);
+        line.Str(kAcHead);
+    } else if (shape == TTraceShape::Cell) {
+        line.Str(kCellHead).Int(n).Str(kCellTail);
+    }
+}
+
+// Inlined into each command, where the shape is known.
+[[gnu::always_inline]] inline void TQuarnelInterpreter::Trace(TLineSink& output, TCommandKind kind,
+                                                              std::int32_t n,
+                                                              std::int32_t value) const {
+    const TTraceShape shape = ShapeOf(kind);
+    const bool hasValue =
+        shape == TTraceShape::Ac || shape == TTraceShape::ArgAc || shape == TTraceShape::Cell;
+    if (TraceHead && shape != TTraceShape::Bare) {
+        if (!hasValue) {
+            output.Add(*TraceHead);
+            return;
+        }
+        TLine line(TraceHead->size() + kIntChars);
+        line.Str(*TraceHead).Int(value);
+        output.Add(line.View());
+        return;
+    }
+    TLine line(kLongestTraceHead + Mnemonic(kind).size() + kIntChars);
+    TraceStart(line, InstructionPointer, kind, n);
+    if (hasValue) {
+        line.Int(value);
     }
     output.Add(line.View());
+}
+
+const TQuarnelInterpreter::TPrepared& TQuarnelInterpreter::ParseAt(std::int32_t index) {
+    std::string op, arg;
+    SplitLine(index, op, arg);
+    TPrepared prepared{Syntax->ParseCommand(op, arg), {}};
+    const std::optional<TCommand>& command = prepared.Command;
+    const TTraceShape shape = command ? ShapeOf(command->Kind) : TTraceShape::None;
+    if (shape != TTraceShape::None && shape != TTraceShape::Bare) {
+        TLine head(kLongestTraceHead + Mnemonic(command->Kind).size());
+        TraceStart(head, index, command->Kind, command->Value);
+        prepared.TraceHead = head.View();
+    }
+    return Commands[static_cast<std::size_t>(index)].emplace(std::move(prepared));
 }
 
 // Ret can leave the instruction pointer below 0; no line has such an index.
@@ -272,7 +337,12 @@ public:
     explicit TExecuting(TQuarnelInterpreter& machine) : Machine(machine), Outer(machine.Executing) {
         machine.Executing = true;
     }
-    ~TExecuting() { Machine.Executing = Outer; }
+    ~TExecuting() {
+        Machine.Executing = Outer;
+        if (!Outer) {
+            Machine.TraceHead = nullptr;
+        }
+    }
     TExecuting(const TExecuting&) = delete;
     TExecuting& operator=(const TExecuting&) = delete;
 
@@ -294,6 +364,9 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
 
 [[gnu::always_inline]] inline bool TQuarnelInterpreter::AfterLine(bool isEnd, bool result) {
     SetInstructionPointer(Next(InstructionPointer));
+    if (History) {
+        History->LineDone(*this);
+    }
     if (ProcessMessages) {
         ProcessMessages(*this);
     }
@@ -318,6 +391,9 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
 // written: true then.
 [[gnu::always_inline]] inline bool TQuarnelInterpreter::BeginCommand(const TCommand& command,
                                                                      bool inStep) {
+    if (History) {
+        History->Record(*this, command, *OutputLines);
+    }
     if (BeforeCommand) {
         BeforeCommand(*this, command);
     }
@@ -353,13 +429,15 @@ void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
         }
         MayStop = true;
         CurrentLine = InstructionPointer;
-        const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+        const TPrepared& prepared = PreparedAt(InstructionPointer);
+        const std::optional<TCommand>& command = prepared.Command;
         const bool isEnd = command && command->Kind == ckEnd;
         bool result = true;
         if (command && !isEnd) {
             if (BeginCommand(*command, false)) {
                 return;
             }
+            TraceHead = prepared.TraceHead.empty() ? nullptr : &prepared.TraceHead;
             result = RunCommand<Direct>(*command, output);
         }
         if (AfterLine(isEnd, result)) {
@@ -402,7 +480,8 @@ bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
                false);
         return false;
     }
-    const std::optional<TCommand>& command = CommandAt(InstructionPointer);
+    const TPrepared& prepared = PreparedAt(InstructionPointer);
+    const std::optional<TCommand>& command = prepared.Command;
     if (command && command->Kind == ckEnd) {
         // A step sequence ended by End leaves the pointer on the End line.
         EndRun(TEndReason::End, false);
@@ -414,6 +493,7 @@ bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
         if (BeginCommand(*command, true)) {
             return true;
         }
+        TraceHead = prepared.TraceHead.empty() ? nullptr : &prepared.TraceHead;
         result = RunCommand<false>(*command, output);
     }
     EndStep(result);
@@ -529,6 +609,11 @@ void TQuarnelInterpreter::RequestAbort() {
     }
 }
 
+void TQuarnelInterpreter::SetStepHistory(TStepHistory* history, const std::uint64_t* outputLines) {
+    History = outputLines ? history : nullptr;
+    OutputLines = outputLines;
+}
+
 void TQuarnelInterpreter::SetCellLog(bool enabled) {
     if (!enabled) {
         Stack->SetLog(nullptr);
@@ -557,14 +642,7 @@ bool TQuarnelInterpreter::DoReadInt(TLineSink& output, std::int32_t n) {
 
 bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
-        const std::int32_t cell = Stack->GetItem(n);
-        constexpr std::string_view cellHead = "\t<Stack[";
-        constexpr std::string_view cellTail = "]> = ";
-        const std::string_view mnemonic = Mnemonic(ckWriteInt);
-        TLine line(4 * kIntChars + mnemonic.size() + 3 + cellHead.size() + cellTail.size());
-        line.Int(InstructionPointer).Str(": ").Str(mnemonic).Str(" ").Int(n);
-        line.Str(cellHead).Int(n).Str(cellTail).Int(cell);
-        output.Add(line.View());
+        Trace(output, ckWriteInt, n, Stack->GetItem(n));
         return true;
     });
 }
@@ -572,7 +650,7 @@ bool TQuarnelInterpreter::DoWriteInt(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         SetAccumulator(Stack->GetItem(n));
-        Trace(output, ckLoad, TTraceShape::ArgAc, n);
+        Trace(output, ckLoad, n, Accumulator);
         return true;
     });
 }
@@ -580,7 +658,7 @@ bool TQuarnelInterpreter::DoLoad(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoStore(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         Stack->SetItem(n, Accumulator);
-        Trace(output, ckStore, TTraceShape::Arg, n);
+        Trace(output, ckStore, n, 0);
         return true;
     });
 }
@@ -616,7 +694,7 @@ bool TQuarnelInterpreter::Arithmetic(TLineSink& output, std::int32_t n) {
             return false;
         }
         SetAccumulator(value);
-        Trace(output, kind, TTraceShape::ArgAc, n);
+        Trace(output, kind, n, Accumulator);
         SetZeroFlag(Accumulator == 0);
         SetSignFlag(Accumulator < 0);
         return true;
@@ -643,7 +721,7 @@ bool TQuarnelInterpreter::JumpIf(TLineSink& output, std::int32_t n, TCommandKind
                                  bool condition) {
     return Guarded(output, [&] {
         if (condition) {
-            Trace(output, kind, TTraceShape::Arg, n);
+            Trace(output, kind, n, 0);
             // The increment after every command brings it to n.
             SetInstructionPointer(n - 1);
         }
@@ -673,7 +751,7 @@ bool TQuarnelInterpreter::DoPrint(TLineSink& output, const std::string& text) {
 bool TQuarnelInterpreter::DoData(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         SetAccumulator(n);
-        Trace(output, ckData, TTraceShape::ArgAc, n);
+        Trace(output, ckData, n, Accumulator);
         return true;
     });
 }
@@ -681,7 +759,7 @@ bool TQuarnelInterpreter::DoData(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoPush(TLineSink& output) {
     return Guarded(output, [&] {
         Stack->Push(Accumulator);
-        Trace(output, ckPush, TTraceShape::Ac);
+        Trace(output, ckPush, 0, Accumulator);
         return true;
     });
 }
@@ -689,7 +767,7 @@ bool TQuarnelInterpreter::DoPush(TLineSink& output) {
 bool TQuarnelInterpreter::DoPop(TLineSink& output) {
     return Guarded(output, [&] {
         SetAccumulator(Stack->Pop());
-        Trace(output, ckPop, TTraceShape::Ac);
+        Trace(output, ckPop, 0, Accumulator);
         return true;
     });
 }
@@ -697,7 +775,7 @@ bool TQuarnelInterpreter::DoPop(TLineSink& output) {
 bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
     return Guarded(output, [&] {
         Stack->Push(InstructionPointer);
-        Trace(output, ckGoSub, TTraceShape::Arg, n);
+        Trace(output, ckGoSub, n, 0);
         SetInstructionPointer(n - 1);
         return true;
     });
@@ -706,7 +784,7 @@ bool TQuarnelInterpreter::DoGoSub(TLineSink& output, std::int32_t n) {
 bool TQuarnelInterpreter::DoRet(TLineSink& output) {
     return Guarded(output, [&] {
         SetInstructionPointer(Stack->Pop());
-        Trace(output, ckRet, TTraceShape::Bare);
+        Trace(output, ckRet, 0, 0);
         return true;
     });
 }

@@ -113,6 +113,12 @@ public:
     // default; TakeChangedCells returns the ranges since the last take and
     // starts a new log.
     void SetCellLog(bool enabled);
+    // A step history that the run records into itself, before each command
+    // as BeforeCommand would and after each line as ProcessMessages would:
+    // two calls through std::function per line cost a traced run in
+    // WebAssembly a fifth of its time. `outputLines` counts the lines written so far
+    // (the record's output mark). Null for none; neither is owned.
+    void SetStepHistory(TStepHistory* history, const std::uint64_t* outputLines);
     std::vector<TStackChange> TakeChangedCells();
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);
@@ -133,12 +139,14 @@ public:
     }
     void SetSignFlag(bool value) {
         SignFlag = value;
+        FlagsSet = true;
         if (OnSignFlagChange) {
             OnSignFlagChange(*this, value);
         }
     }
     void SetZeroFlag(bool value) {
         ZeroFlag = value;
+        FlagsSet = true;
         if (OnZeroFlagChange) {
             OnZeroFlagChange(*this, value);
         }
@@ -166,6 +174,9 @@ public:
     std::int32_t GetInstructionPointer() const { return InstructionPointer; }
     bool GetSignFlag() const { return SignFlag; }
     bool GetZeroFlag() const { return ZeroFlag; }
+    // Whether this machine has set a flag yet; the window writes them as
+    // "false" until then.
+    bool FlagsWritten() const { return FlagsSet; }
     const TQuarnelStack& GetStack() const { return *Stack; }
     TEndReason GetEndReason() const { return EndReason; }
     bool Paused() const { return RunStatus == TRunStatus::Paused; }
@@ -201,12 +212,25 @@ private:
     // The command of a line never changes once parsed: the line is trimmed
     // and the mnemonics are lowered by the first parse. So each line is
     // parsed once per filling of Lines, at the moment it first runs.
-    const std::optional<TCommand>& CommandAt(std::int32_t index) {
+    //
+    // A line's trace begins the same every time it runs (its index, the
+    // mnemonic, the argument), so that part is formatted once with the
+    // parse; a run then only adds the accumulator or the cell.
+    struct TPrepared {
+        std::optional<TCommand> Command;
+        // Empty where the trace does not begin so (ret names the line it
+        // returns to) or there is none.
+        std::string TraceHead;
+    };
+    const TPrepared& PreparedAt(std::int32_t index) {
         // Runs and steps test the index against the line count first.
         const auto& cached = Commands[static_cast<std::size_t>(index)];
         return cached ? *cached : ParseAt(index);
     }
-    const std::optional<TCommand>& ParseAt(std::int32_t index);
+    const std::optional<TCommand>& CommandAt(std::int32_t index) {
+        return PreparedAt(index).Command;
+    }
+    const TPrepared& ParseAt(std::int32_t index);
     // Direct: the machine is of this class itself, not of a subclass that
     // overrides an operation, so the operations are called without the
     // vtable and inlined into the run loop.
@@ -234,9 +258,14 @@ private:
     void FireProgramEnd();
     std::string_view Mnemonic(TCommandKind kind) const { return *Mnemonics[kind]; }
     // Trace lines begin with "IP: mnemonic"; some go on with " N", some with
-    // "\t<AC> = value", some with both.
-    enum class TTraceShape { Bare, Arg, Ac, ArgAc };
-    void Trace(TLineSink& output, TCommandKind kind, TTraceShape shape, std::int32_t n = 0) const;
+    // "\t<AC> = value", some with both, write with " N\t<Stack[N]> = value".
+    enum class TTraceShape { None, Bare, Arg, Ac, ArgAc, Cell };
+    static constexpr TTraceShape ShapeOf(TCommandKind kind);
+    // The trace line up to its value: the whole line for shapes without one.
+    void TraceStart(TLine& line, std::int32_t ip, TCommandKind kind, std::int32_t n) const;
+    // The trace of the command under way; `value` is the accumulator or
+    // the cell the line ends with, where its shape has one.
+    void Trace(TLineSink& output, TCommandKind kind, std::int32_t n, std::int32_t value) const;
 
     std::unique_ptr<TQuarnelStack> Stack;
     bool AbortRequested = false;
@@ -245,6 +274,7 @@ private:
     std::int32_t InstructionPointer = 0;
     bool SignFlag = false;
     bool ZeroFlag = false;
+    bool FlagsSet = false;
     TEndReason EndReason = TEndReason::None;
     std::int32_t CurrentLine = 0;
     std::uint64_t ExecutedCount = 0;
@@ -265,8 +295,12 @@ private:
     // Inside a slice, a step or the end of a read: hooks are being called.
     bool Executing = false;
     std::unique_ptr<TCellLog> CellLog;
+    TStepHistory* History = nullptr;
+    const std::uint64_t* OutputLines = nullptr;
 
-    std::vector<std::optional<std::optional<TCommand>>> Commands;
+    std::vector<std::optional<TPrepared>> Commands;
+    // The trace head of the line under way, while a run or step executes it.
+    const std::string* TraceHead = nullptr;
     // The syntax's mnemonic of each command kind. Its fields live as long as
     // the syntax; only their texts change when a syntax file is loaded.
     const std::string* Mnemonics[kCommandKindCount];

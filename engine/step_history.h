@@ -6,6 +6,7 @@
 // command costs more than one record.
 
 #include "command.h"
+#include "stack_size.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,13 +66,37 @@ public:
     // instructionPointer.
     void Clear(std::int32_t instructionPointer);
     // The bytes the records occupy.
-    std::size_t MemoryBytes() const { return Records.capacity() * sizeof(TStepRecord); }
+    std::size_t MemoryBytes() const { return Records.capacity() * sizeof(TPacked); }
 
 private:
+    // A record as the ring keeps it, in 24 bytes instead of 32: a run writes
+    // one before every command, and a million of them no cache holds. The
+    // cell index (below kMaxStackSize), the stack effect and the flags share
+    // one word; of the output mark only the low 32 bits are kept, since two
+    // neighbouring records' marks differ by a few lines at the most.
+    struct TPacked {
+        std::int32_t Accumulator;
+        std::int32_t InstructionPointer;
+        std::int32_t CommandLine;
+        std::uint32_t CellAndBits;
+        std::int32_t Value;
+        std::uint32_t OutputMark;
+    };
+    static_assert(kDefaultLimit * sizeof(TPacked) < 64'000'000,
+                  "the history of a million commands must stay under 64 MB");
+    static constexpr int kEffectShift = 21;
+    static_assert(kMaxStackSize <= (1 << kEffectShift), "a cell index fits below the bits");
+    static constexpr std::uint32_t kCellMask = (1u << kEffectShift) - 1;
+    static constexpr std::uint32_t kZeroBit = 1u << (kEffectShift + 2);
+    static constexpr std::uint32_t kSignBit = 1u << (kEffectShift + 3);
+
     std::size_t Limit;
     // A ring once full: Records grows up to Limit, then the oldest slot is
     // reused.
-    std::vector<TStepRecord> Records;
+    std::vector<TPacked> Records;
+    // The whole output mark of the newest record; the older ones follow
+    // from their low bits.
+    std::uint64_t NewestMark = 0;
     std::size_t Next = 0; // where the next record goes
     std::size_t Count = 0;
     std::int32_t CommandStart = 0; // the instruction pointer after the last command
@@ -81,57 +106,61 @@ private:
 template <typename TMachine>
 void TStepHistory::Record(const TMachine& machine, const TCommand& command,
                           std::uint64_t outputMark) {
-    if (Limit == 0) {
-        return;
-    }
-    CommandPending = true;
     // Until Records is full the records stand in order at [0, Next); then
     // Records is a ring of Limit slots and Next its oldest. The record is
-    // written in place: this runs before every command of a run.
+    // written in place, every field once: this runs before every command
+    // of a run.
     if (Next == Records.size()) {
+        if (Limit == 0) {
+            return;
+        }
         Records.emplace_back();
     }
-    TStepRecord& record = Records[Next];
-    record.Accumulator = machine.GetAccumulator();
-    record.InstructionPointer = CommandStart;
-    record.CommandLine = machine.GetInstructionPointer();
-    record.ZeroFlag = machine.GetZeroFlag();
-    record.SignFlag = machine.GetSignFlag();
-    record.OutputMark = outputMark;
-    record.Cell = 0;
-    record.Value = 0;
-    record.Effect = TStepRecord::TStackEffect::None;
+    CommandPending = true;
     const auto& stack = machine.GetStack();
     const std::int32_t cells = stack.Count();
+    auto effect = TStepRecord::TStackEffect::None;
+    std::int32_t cell = 0;
+    std::int32_t value = 0;
     // A command on a cell that does not exist fails before it changes one.
     switch (command.Kind) {
     case ckReadInt:
     case ckStore:
-        if (command.Value >= 0 && command.Value < cells) {
-            record.Effect = TStepRecord::TStackEffect::Set;
-            record.Cell = command.Value;
-            record.Value = stack.GetItem(command.Value);
+        if (static_cast<std::uint32_t>(command.Value) < static_cast<std::uint32_t>(cells)) {
+            effect = TStepRecord::TStackEffect::Set;
+            cell = command.Value;
+            value = stack.GetItem(cell);
         }
         break;
     case ckPush:
     case ckGoSub:
         if (cells > 0) {
-            record.Effect = TStepRecord::TStackEffect::Push;
-            record.Value = stack.GetItem(cells - 1);
+            effect = TStepRecord::TStackEffect::Push;
+            value = stack.GetItem(cells - 1);
         }
         break;
     case ckPop:
     case ckRet:
         if (cells > 0) {
-            record.Effect = TStepRecord::TStackEffect::Pop;
-            record.Value = stack.GetItem(0);
+            effect = TStepRecord::TStackEffect::Pop;
+            value = stack.GetItem(0);
         }
         break;
     default:
         break;
     }
+    TPacked& record = Records[Next];
+    record.Accumulator = machine.GetAccumulator();
+    record.InstructionPointer = CommandStart;
+    record.CommandLine = machine.GetInstructionPointer();
+    record.CellAndBits =
+        static_cast<std::uint32_t>(cell) | static_cast<std::uint32_t>(effect) << kEffectShift |
+        (machine.GetZeroFlag() ? kZeroBit : 0) | (machine.GetSignFlag() ? kSignBit : 0);
+    record.Value = value;
+    record.OutputMark = static_cast<std::uint32_t>(outputMark);
+    NewestMark = outputMark;
     Next = Next + 1 == Limit ? 0 : Next + 1;
-    Count = Count < Limit ? Count + 1 : Limit;
+    Count += Count < Limit ? 1 : 0;
 }
 
 } // namespace quarnel

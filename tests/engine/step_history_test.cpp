@@ -97,6 +97,10 @@ const Case kCases[] = {
      {"read 0", "read 1", "lade 0", "add+ 1", "stor 2", "writ 2", "print fertig", "end."},
      3,
      {5, -9}},
+    {"TheLastCellOfTheLargestStack",
+     {"data 7", "stor 1048575", "data -8", "stor 1048575", "push", "end."},
+     kMaxStackSize,
+     {}},
     {"FailureByDivision", {"data 4", "div/ 1", "end."}, 2, {}},
     {"MissingCell", {"data 4", "stor 9", "end."}, 2, {}},
     {"BlankLinesCommentsAndLabels",
@@ -144,6 +148,44 @@ TEST_P(StepBack, EveryUndoGivesTheMachineOfAShorterRun) {
     while (m.Step()) {
     }
     EXPECT_EQ(m.Now(), expected.back());
+}
+
+// A whole run records into a history it was given directly exactly what
+// the hooks record into one, and the records undo the run as before.
+TEST_P(StepBack, AHistoryGivenToTheMachineRecordsAsTheHooksDo) {
+    const Case& c = GetParam();
+    struct CountingOutput : Output {
+        void Add(std::string_view text) override {
+            Output::Add(text);
+            ++Count;
+        }
+        std::uint64_t Count = 0;
+    };
+    const auto run = [&](bool direct) {
+        Machine m(c.Program, c.Cells, c.Inputs);
+        TStepHistory history;
+        CountingOutput out;
+        if (direct) {
+            m.In->SetStepHistory(&history, &out.Count);
+        } else {
+            m.In->BeforeCommand = [&](TQuarnelInterpreter& in, const TCommand& command) {
+                history.Record(in, command, out.Count);
+            };
+            m.In->ProcessMessages = [&](TQuarnelInterpreter& in) { history.LineDone(in); };
+        }
+        m.In->Execute(out);
+        std::vector<std::vector<std::int64_t>> records;
+        while (!history.Empty()) {
+            const TStepRecord r = history.Pop();
+            records.push_back({r.Accumulator, r.InstructionPointer, r.CommandLine, r.Cell, r.Value,
+                               r.ZeroFlag, r.SignFlag, static_cast<int>(r.Effect),
+                               static_cast<std::int64_t>(r.OutputMark)});
+        }
+        return records;
+    };
+    const auto hooked = run(false);
+    EXPECT_FALSE(hooked.empty());
+    EXPECT_EQ(run(true), hooked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, StepBack, testing::ValuesIn(kCases),

@@ -27,15 +27,28 @@ public:
     std::uint64_t TakenLines() const { return FTakenLines; }
     // Lines written since the session began, taken or not.
     std::uint64_t Written() const { return Count; }
+    // The same count, for a step history that reads it before every command.
+    const std::uint64_t* WrittenCounter() const { return &Count; }
     // Takes back every line written after the first `mark` lines: drops
     // those not taken yet and returns how many the page has already taken
     // (it removes them from its own console).
     std::uint64_t TakeBack(std::uint64_t mark);
 
 private:
-    void DropTaken();
+    // The text taken last stays valid until the next Add or take.
+    void DropTaken() {
+        if (Taken) {
+            Size = 0;
+            Taken = false;
+        }
+    }
     // Room for `more` bytes after the pending text.
-    void Reserve(std::size_t more);
+    void Reserve(std::size_t more) {
+        if (Capacity - Size < more) {
+            Grow(more);
+        }
+    }
+    void Grow(std::size_t more);
 
     // The pending text: a plain buffer, since a string would fill every
     // byte it grows by before the line is copied in.

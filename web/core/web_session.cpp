@@ -30,11 +30,6 @@ void TWebSession::MakeMachine(std::unique_ptr<TSyntax> syntax) {
     // anything is replaced.
     auto machine = std::make_unique<TQuarnelInterpreter>(nullptr, *syntax);
     machine->SetCellLog(true);
-    // The window writes the flags as "false" until a command first sets
-    // them; a fresh machine has not.
-    FFlagsWritten = false;
-    machine->OnZeroFlagChange = [this](TQuarnelInterpreter&, bool) { FFlagsWritten = true; };
-    machine->OnSignFlagChange = [this](TQuarnelInterpreter&, bool) { FFlagsWritten = true; };
     machine->OnProgramEnd = [this](TQuarnelInterpreter&) {
         FConsole.Add("--- Programmende ---");
         FConsole.Add("");
@@ -170,19 +165,15 @@ void TWebSession::SetStepLimit(std::uint64_t lines) {
     InstallLineHook();
 }
 
-// After every line: the history learns where the command left the
-// instruction pointer, and the step limit counts. No hook at all when
-// neither is wanted, so the run loop skips the call.
+// After every line the step limit counts. No hook at all without a limit,
+// so the run loop skips the call.
 void TWebSession::InstallLineHook() {
-    if (FStepLimit == 0 && !FKeepHistory) {
+    if (FStepLimit == 0) {
         FMachine->ProcessMessages = nullptr;
         return;
     }
     FMachine->ProcessMessages = [this](TQuarnelInterpreter& sender) {
-        if (FKeepHistory) {
-            FHistory.LineDone(sender);
-        }
-        if (FStepLimit != 0 && ++FLinesPassed >= FStepLimit) {
+        if (++FLinesPassed >= FStepLimit) {
             sender.RequestAbortAfterLine();
             FLimitReached = true;
         }
@@ -197,15 +188,12 @@ void TWebSession::LineDone() {
 
 void TWebSession::KeepHistory(bool keep) {
     FKeepHistory = keep;
-    InstallLineHook();
     if (!keep) {
         FHistory.Clear(FMachine->GetInstructionPointer());
-        FMachine->BeforeCommand = nullptr;
+        FMachine->SetStepHistory(nullptr, nullptr);
         return;
     }
-    FMachine->BeforeCommand = [this](TQuarnelInterpreter& sender, const TCommand& command) {
-        FHistory.Record(sender, command, FConsole.Written());
-    };
+    FMachine->SetStepHistory(&FHistory, FConsole.WrittenCounter());
 }
 
 TSubmissionResult TWebSession::Grade(const TTestFile& tests) const {

@@ -80,7 +80,7 @@ public:
     void SetStopLines(const std::vector<std::int32_t>& stopLines);
 
     // Whether a command of this machine has set a flag yet.
-    bool FlagsWritten() const { return FFlagsWritten; }
+    bool FlagsWritten() const { return FMachine->FlagsWritten(); }
     // Whether StepBack has a command to undo.
     bool CanStepBack() const { return !FHistory.Empty(); }
 
@@ -117,7 +117,6 @@ private:
     std::uint64_t FStepLimit = 0;
     std::uint64_t FLinesPassed = 0;
     bool FLimitReached = false;
-    bool FFlagsWritten = false;
     std::uint64_t FTakenBack = 0;
 };
 

@@ -211,6 +211,21 @@ describe("console", () => {
                        { bytes: c.text, lines: 6 - c.skipped, skipped: c.skipped });
     });
   }
+  test("the newest lines of lines of every length near a word", async () => {
+    // The newest lines are found by counting breaks eight bytes at a time
+    // from the end: words with no break, one, or several.
+    const texts = Array.from({ length: 20 }, (_, i) => "y".repeat(i + 1));
+    const all = [...texts, ...END];
+    const core = await newCore();
+    core.setProgram(texts.map((text) => `print ${text}`).join("\n") + "\nend.");
+    for (let newest = 0; newest <= all.length + 1; newest++) {
+      runOn(core, core.start());
+      const kept = all.slice(Math.max(0, all.length - newest));
+      assert.deepEqual(core.takeConsoleNewest(newest),
+                       { text: kept.map((line) => line + "\n").join(""), skipped: all.length - kept.length },
+                       `newest ${newest}`);
+    }
+  });
   test("all lines as bytes, then none", async () => {
     const core = await newCore();
     core.setProgram("print Gr\u00f6\u00dfe\nend.");
@@ -253,6 +268,22 @@ describe("files and the teacher's files", () => {
     assert.deepEqual(core.takeConsole()[0], "0: hole 3\t<AC> = 0");
     assert.equal(core.cells(0, 100).length, 4);
     assert.equal(core.loadSyntax(null).mnemonics.Load, "lade");
+  });
+
+  test("print texts of every length near a word, with one character beyond ASCII anywhere", async () => {
+    // The console copies lines eight bytes at a time, the last eight
+    // overlapping: a byte above 127 in any of them must be converted.
+    const texts = [];
+    for (let length = 1; length <= 18; length++) {
+      texts.push("x".repeat(length));
+      for (let at = 0; at < length; at++) {
+        texts.push("x".repeat(at) + "ä" + "x".repeat(length - at - 1));
+      }
+    }
+    const core = await newCore();
+    core.setProgram(texts.map((text) => `print ${text}`).join("\n") + "\nend.");
+    runOn(core, core.start());
+    assert.deepEqual(core.takeConsole(), [...texts, ...END]);
   });
 
   test("mnemonics beyond ASCII reach the console's trace lines as UTF-8", async () => {
