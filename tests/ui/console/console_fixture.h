@@ -3,6 +3,7 @@
 // watchdog for reads that never end, and a console shown in a window.
 
 #include "console/console.h"
+#include "console_probe.h"
 
 #include <QAction>
 #include <QApplication>

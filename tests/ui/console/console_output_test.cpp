@@ -175,11 +175,11 @@ TEST_F(ConsoleTest, InputStartFollowsEarlierLinesComingIn) {
     model.Add("L", 2 * TConsole::kShownLines);
     const std::int32_t value = ReadNumberWhile([this] {
         Type(&Console, QStringLiteral("12"));
-        const std::int32_t start = Console.InputStart;
+        const std::int32_t start = Console.InputStart();
         Console.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
         Settle();
-        EXPECT_GT(Console.InputStart, start);
-        EXPECT_TRUE(Console.toPlainText().left(Console.InputStart).endsWith(u": "));
+        EXPECT_GT(Console.InputStart(), start);
+        EXPECT_TRUE(Console.toPlainText().left(Console.InputStart()).endsWith(u": "));
         Type(&Console, QStringLiteral("3{Enter}"));
     });
     EXPECT_EQ(value, 123);
@@ -202,7 +202,7 @@ TEST_F(ConsoleTest, FlushDuringAReadKeepsTheInputStart) {
             Console.CancelInput();
         },
         [this] { return Console.ReadText(); });
-    EXPECT_TRUE(Console.toPlainText().left(Console.InputStart).endsWith(u": "));
+    EXPECT_TRUE(Console.toPlainText().left(Console.InputStart()).endsWith(u": "));
     EXPECT_TRUE(text == "ab\n" + during.All()) << text.substr(0, 40);
 }
 
@@ -256,7 +256,7 @@ TEST_F(ConsoleTest, CancelEndsTheReadWithWhatWasTyped) {
         Console.CancelInput();
     });
     EXPECT_EQ(value, 12);
-    EXPECT_FALSE(Console.InputDone);
+    EXPECT_FALSE(TConsoleProbe::EnterPressed(Console));
     ExpectReadOver();
 }
 
