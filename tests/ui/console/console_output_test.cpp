@@ -41,47 +41,6 @@ TEST_F(ConsoleTest, LineAfterTypedInputStartsANewLine) {
     EXPECT_EQ(Shown(Console), kOutput + "12\nweiter");
 }
 
-// The lines a console should hold, oldest first, as the console is fed.
-class TLineModel {
-public:
-    explicit TLineModel(TConsole& console) : Console(console) {}
-
-    void Add(const std::string& prefix, int count) {
-        for (int i = 0; i < count; ++i) {
-            const std::string line = prefix + " " + std::to_string(i);
-            Console.Lines().Add(line);
-            Lines.push_back(line);
-        }
-    }
-    void Flush() {
-        Console.FlushLines();
-        while (Lines.size() > static_cast<std::size_t>(TConsole::kMaxLines)) {
-            Lines.pop_front();
-        }
-    }
-    std::size_t Count() const { return Lines.size(); }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : Lines) {
-            all += (all.empty() ? "" : "\n") + line;
-        }
-        return all;
-    }
-
-private:
-    TConsole& Console;
-    std::deque<std::string> Lines;
-};
-
-// Not EXPECT_EQ: a difference would print megabytes.
-void ExpectHolds(const TConsole& console, const TLineModel& model) {
-    const QString all = console.AllText();
-    EXPECT_EQ(console.LineCount(), static_cast<int>(model.Count()));
-    EXPECT_TRUE(all.toStdString() == model.All())
-        << "first line " << all.section(u'\n', 0, 0).toStdString() << ", last line "
-        << all.section(u'\n', -1).toStdString();
-}
-
 // The line at the top of the view.
 QString TopLine(const TConsole& console) {
     return console.cursorForPosition(QPoint(0, 0)).block().text();
