@@ -104,7 +104,7 @@ void TConsole::AppendLines(QString& text, std::uint64_t from, std::uint64_t to) 
     }
 }
 
-void TConsole::FlushLines() {
+void TConsole::FlushLines(int newest) {
     const std::uint64_t end = Store.End();
     if (end <= ShownEnd) {
         return;
@@ -117,10 +117,11 @@ void TConsole::FlushLines() {
     const std::uint64_t first = Store.First();
     const std::uint64_t count = end - std::max(ShownEnd, first);
     // Lines are written behind a pending read's input, which must stay in the
-    // document, so then all of them go in; otherwise only a window's worth.
-    const std::uint64_t written = reading ? count : std::min<std::uint64_t>(count, kShownLines);
-    // The document's first line after the flush: a window's worth of new lines
-    // replaces all of it. Otherwise it gives enough lines from its top to get
+    // document, so then all of them go in; otherwise only the newest asked for.
+    const std::uint64_t written =
+        reading ? count : std::min(count, static_cast<std::uint64_t>(std::max(newest, 1)));
+    // The document's first line after the flush: more new lines than are
+    // written replace all of it. Otherwise it gives enough lines from its top to get
     // back to its window, but a window's worth per flush at most (it grew
     // beyond because the user brought earlier lines in), and at least those
     // the store dropped.

@@ -35,6 +35,11 @@ public:
     // brought in. Earlier lines come back in chunks of the same size when the
     // view reaches the top.
     static constexpr int kShownLines = 5000;
+    // While a run goes on at full speed the next flush replaces the document
+    // within a fraction of a second, so writing a window's worth each time
+    // would be wasted; this many lines still more than fill a tall screen,
+    // so the view can be scrolled up into the earlier ones.
+    static constexpr int kLiveLines = 500;
 
     explicit TConsole(QWidget* parent = nullptr);
     ~TConsole() override;
@@ -60,8 +65,9 @@ public:
     TLineSink& Lines() { return Store; }
     // Writes the newest collected lines in one insertion and puts the caret at
     // the end; what no longer fits the document's window stays in the store
-    // until the user scrolls up to it.
-    void FlushLines();
+    // until the user scrolls up to it. When more lines than newest came since
+    // the last flush, the document holds only the newest of them.
+    void FlushLines(int newest = kShownLines);
     // Empties the console, collected lines included.
     void ClearLines();
     // How many lines were ever collected: a mark RemoveLinesSince goes back to.
