@@ -117,5 +117,33 @@ TEST_F(ConsoleTest, TypedInputStaysWhenItsLineLeavesTheDocument) {
     }
 }
 
+// A flush asked for only the newest lines writes them when more came, and
+// otherwise fills up as a full one would; what it leaves out comes in with
+// the earlier lines.
+TEST_F(ConsoleTest, FlushOfTheNewestKeepsTheRestForScrollingUp) {
+    constexpr int kLive = TConsole::kLiveLines;
+    struct Case {
+        int Before; // lines flushed in full first
+        int Added;
+        int Shown; // the document's lines after the flush of the newest
+    };
+    for (const Case c : {Case{0, 3 * kShown, kLive}, Case{kShown, kLive + 1, kLive},
+                         Case{kShown, kLive, kShown}, Case{10, 20, 30}}) {
+        SCOPED_TRACE(testing::Message() << c.Before << " + " << c.Added);
+        Console.ClearLines();
+        TLineModel model(Console);
+        model.Add("vorher", c.Before);
+        model.Flush();
+        model.Add("neu", c.Added);
+        Console.FlushLines(kLive);
+        model.Flush();
+        EXPECT_EQ(Console.document()->blockCount(), c.Shown);
+        EXPECT_TRUE(Console.document()->lastBlock().text().startsWith(u"neu"));
+        ExpectHolds(Console, model);
+        Console.selectAll();
+        EXPECT_EQ(Console.document()->blockCount(), static_cast<int>(model.Count()));
+    }
+}
+
 } // namespace
 } // namespace quarnel
