@@ -161,7 +161,7 @@ private:
     std::uint64_t ClearedAt = 0;
     // Where the pending input begins.
     std::int32_t FInputStart = 0;
-    // Set by Enter while a read is pending.
+    // Set by Enter while a read is pending; tests ask it through their probe.
     bool InputDone = false;
     TRead Reading = TRead::None;
     QEventLoop* Wait = nullptr;

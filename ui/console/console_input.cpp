@@ -173,7 +173,7 @@ void TConsole::KeepCaretInInput() {
     if (cursor.selectionStart() >= FInputStart) {
         return;
     }
-    // FInputStart stays put when the console is cleared during a read, so it
+    // The input start stays put when the console is cleared during a read, so it
     // may lie beyond the end.
     cursor.setPosition(std::min(FInputStart, EndPosition()));
     setTextCursor(cursor);
