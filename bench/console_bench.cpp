@@ -94,7 +94,8 @@ void ScrollToTop(benchmark::State& state) {
     state.counters["shown"] = console.document()->blockCount();
 }
 
-// Collecting lines between two flushes: the pending ring stays full and turns.
+// Collecting lines between two flushes: the store stays full, dropping and
+// reusing whole chunks.
 void CollectLines(benchmark::State& state) {
     const auto lines = TraceLines(1000);
     TConsole console;

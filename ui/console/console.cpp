@@ -26,21 +26,6 @@
 
 namespace quarnel {
 
-void TConsole::TPendingLines::Add(std::string_view text) {
-    ++Added;
-    if (Size < Slots.size()) {
-        Slots[(First + Size) % Slots.size()].assign(text);
-        ++Size;
-    } else if (Slots.size() < static_cast<std::size_t>(kMaxLines)) {
-        // The ring only starts to turn once it is full, so First is still 0.
-        Slots.emplace_back(text);
-        ++Size;
-    } else {
-        Slots[First].assign(text);
-        First = (First + 1) % Slots.size();
-    }
-}
-
 TConsole::TConsole(QWidget* parent) : QPlainTextEdit(parent) {
     setAccessibleName(QStringLiteral("Konsole"));
     SetEditable(false);
@@ -64,7 +49,7 @@ TConsole::TConsole(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     // No maximum block count: the document would drop its first lines on its
-    // own, behind the back of InputStart. FlushLines keeps the count bounded.
+    // own, behind the back of the input start. FlushLines keeps the count bounded.
     // Undo would take back program output along with typing, and the history
     // of millions of appended lines would cost memory.
     setUndoRedoEnabled(false);
@@ -75,7 +60,7 @@ TConsole::TConsole(QWidget* parent) : QPlainTextEdit(parent) {
     // tab character.
     setTabChangesFocus(true);
 
-    connect(this, &QPlainTextEdit::textChanged, this, &TConsole::OnTextChanged);
+    connect(this, &QPlainTextEdit::textChanged, this, &TConsole::KeepCaretInInput);
     // The earlier lines come in when the view reaches the top, however it
     // got there (also by a mouse selection that scrolls). An action is
     // reported even when the bar is already at the top, as a click on its
@@ -91,106 +76,107 @@ TConsole::~TConsole() {
 }
 
 int TConsole::DocumentLines() const {
-    return HasLines || !document()->isEmpty() ? document()->blockCount() : 0;
+    if (!document()->isEmpty()) {
+        return document()->blockCount();
+    }
+    return ShownEnd > ShownFirst ? 1 : 0;
 }
 
-void TConsole::FlushLines() {
-    const int count = static_cast<int>(Pending.Count());
-    if (count == 0) {
+std::uint64_t TConsole::EarlierLines() const {
+    return ShownFirst > Store.First() ? ShownFirst - Store.First() : 0;
+}
+
+void TConsole::AppendLines(QString& text, std::uint64_t from, std::uint64_t to) const {
+    if (from >= to) {
+        return;
+    }
+    const qsizetype start = text.size();
+    text.resize(start + static_cast<qsizetype>(Store.Bytes(from, to) + (to - from)));
+    QChar* out = text.data() + start;
+    for (std::uint64_t number = from; number < to; ++number) {
+        // Trace lines are ASCII; only printed texts need the table.
+        for (const char c : Store.Line(number)) {
+            const auto byte = static_cast<unsigned char>(c);
+            *out++ = QChar(byte < 0x80 ? char16_t{byte}
+                                       : static_cast<char16_t>(Cp1252ToCodePoint(byte)));
+        }
+        *out++ = u'\n';
+    }
+}
+
+void TConsole::FlushLines(int newest) {
+    const std::uint64_t end = Store.End();
+    if (end <= ShownEnd) {
         return;
     }
     QTextDocument* doc = document();
     const bool reading = Reading != TRead::None;
     const int shown = DocumentLines();
+    // The new lines the store still keeps; more of them than the bound were
+    // written since the last flush when the store dropped some.
+    const std::uint64_t first = Store.First();
+    const std::uint64_t count = end - std::max(ShownEnd, first);
     // Lines are written behind a pending read's input, which must stay in the
-    // document, so then all of them go in; otherwise only a window's worth.
-    const int written = reading ? count : std::min(count, kShownLines);
-    const int older = count - written;
-    // How many lines leave the document's top for Earlier: all of them when
-    // pending lines go to Earlier too, as those are newer. Otherwise enough to
-    // bring the document back to its window, but a window's worth per flush
-    // at most (it grew beyond because the user brought earlier lines in), and
-    // at least the oldest lines that must go and Earlier alone cannot give.
-    int surplus = std::max(0, static_cast<int>(Earlier.size()) + shown + count - kMaxLines);
-    int moved = shown;
-    if (older == 0) {
-        moved = std::max(std::min(shown + count - kShownLines, kShownLines),
-                         surplus - static_cast<int>(Earlier.size()));
-        moved = std::clamp(moved, 0, shown);
+    // document, so then all of them go in; otherwise only the newest asked for.
+    const std::uint64_t written =
+        reading ? count : std::min(count, static_cast<std::uint64_t>(std::max(newest, 1)));
+    // The document's first line after the flush: more new lines than are
+    // written replace all of it. Otherwise it gives enough lines from its top to get
+    // back to its window, but a window's worth per flush at most (it grew
+    // beyond because the user brought earlier lines in), and at least those
+    // the store dropped.
+    std::uint64_t top = end - written;
+    if (written == count) {
+        const int over = std::clamp(
+            std::min(shown + static_cast<int>(count) - kShownLines, kShownLines), 0, shown);
+        top = std::max(ShownFirst + static_cast<std::uint64_t>(over), first);
         if (reading) {
             // The input start may lie beyond the end when the console was
             // cleared during the read. Until the read is over, the console
             // may hold more than kMaxLines.
-            moved =
-                std::min(moved, doc->findBlock(std::min(InputStart, EndPosition())).blockNumber());
+            const int input = doc->findBlock(std::min(FInputStart, EndPosition())).blockNumber();
+            top = std::min(top, ShownFirst + static_cast<std::uint64_t>(input));
         }
     }
-
-    // The oldest lines go first: from Earlier, then from those on their way.
-    const auto dropped = std::min(static_cast<std::size_t>(surplus), Earlier.size());
-    Earlier.erase(Earlier.begin(), Earlier.begin() + static_cast<std::ptrdiff_t>(dropped));
-    surplus -= static_cast<int>(dropped);
-    if (moved > 0) {
-        QTextBlock block = doc->firstBlock();
-        for (int i = 0; i < moved; ++i, block = block.next()) {
-            if (surplus > 0) {
-                --surplus;
-            } else {
-                Earlier.push_back(block.text());
-            }
-        }
-        if (moved == shown) {
-            clear();
-        } else {
-            // block is the first line that stays.
-            const int removed = block.position();
-            // Before the edit: the caret check on textChanged compares the
-            // moved caret with it.
-            InputStart = std::max(0, InputStart - removed);
-            QTextCursor top(doc);
-            top.setPosition(removed, QTextCursor::KeepAnchor);
-            top.removeSelectedText();
-        }
+    const int removed =
+        static_cast<int>(std::min<std::uint64_t>(top - std::min(top, ShownFirst), shown));
+    if (removed == shown) {
+        clear();
+        ShownFirst = end - written;
+    } else if (removed > 0) {
+        const int cut = doc->findBlockByNumber(removed).position();
+        // Before the edit: the caret check on textChanged compares the
+        // moved caret with it.
+        FInputStart = std::max(0, FInputStart - cut);
+        QTextCursor topLines(doc);
+        topLines.setPosition(cut, QTextCursor::KeepAnchor);
+        topLines.removeSelectedText();
+        ShownFirst += static_cast<std::uint64_t>(removed);
     }
 
     // Like appendPlainText: the first line goes on a line of its own, also
     // when the last line holds typed input without a line break.
     QString text;
-    if (moved < shown) {
+    if (removed < shown) {
         text += u'\n';
     }
-    int index = 0;
-    Pending.ForEach([&](const std::string& line) {
-        if (index < older) {
-            if (surplus > 0) {
-                --surplus;
-            } else {
-                Earlier.push_back(FromCp1252(line));
-            }
-        } else {
-            if (index > older) {
-                text += u'\n';
-            }
-            text += FromCp1252(line);
-        }
-        ++index;
-    });
+    AppendLines(text, end - written, end);
+    text.chop(1);
     // One insertion lets the document and its layout catch up once, however
     // many lines arrived.
-    QTextCursor end(doc);
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
-    HasLines = true;
-    Pending.Clear();
-    setTextCursor(end);
+    QTextCursor last(doc);
+    last.movePosition(QTextCursor::End);
+    last.insertText(text);
+    ShownEnd = end;
+    setTextCursor(last);
 }
 
 void TConsole::ClearLines() {
-    ClearedAt = Pending.Total();
-    Pending.Release();
-    std::deque<QString>().swap(Earlier);
+    ClearedAt = Store.End();
+    Store.Clear();
+    ShownFirst = ClearedAt;
+    ShownEnd = ClearedAt;
     clear();
-    HasLines = false;
 }
 
 void TConsole::RemoveLinesSince(std::uint64_t mark) {
@@ -199,44 +185,37 @@ void TConsole::RemoveLinesSince(std::uint64_t mark) {
     if (Written() <= from) {
         return;
     }
-    std::uint64_t remove = Written() - from;
-    Pending.SetTotal(from);
-    const int shown = DocumentLines();
-    const int fromDocument = static_cast<int>(std::min<std::uint64_t>(remove, shown));
-    if (fromDocument == shown) {
+    if (from <= ShownFirst) {
         clear();
-        HasLines = false;
-    } else if (fromDocument > 0) {
+    } else if (from < ShownEnd) {
         // From the line break before the first line that goes to the end.
         QTextCursor cut(document());
-        cut.setPosition(document()->findBlockByNumber(shown - fromDocument).position() - 1);
+        cut.setPosition(
+            document()->findBlockByNumber(static_cast<int>(from - ShownFirst)).position() - 1);
         cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cut.removeSelectedText();
     }
-    remove -= static_cast<std::uint64_t>(fromDocument);
-    while (remove > 0 && !Earlier.empty()) {
-        Earlier.pop_back();
-        --remove;
+    Store.TruncateTo(from);
+    ShownEnd = std::min(ShownEnd, from);
+    ShownFirst = std::min(ShownFirst, ShownEnd);
+    if (DocumentLines() == 0) {
+        ShowEarlier(kShownLines);
     }
-    if (DocumentLines() == 0 && !Earlier.empty()) {
-        ShowEarlier(std::min(Earlier.size(), static_cast<std::size_t>(kShownLines)));
-    }
-    InputStart = std::min(InputStart, EndPosition());
+    FInputStart = std::min(FInputStart, EndPosition());
     moveCursor(QTextCursor::End);
 }
 
 QString TConsole::AllText() const {
+    const std::uint64_t earlier = EarlierLines();
     QString all;
-    for (const QString& line : Earlier) {
-        all += line;
-        all += u'\n';
-    }
+    all.reserve(static_cast<qsizetype>(Store.Bytes(ShownFirst - earlier, ShownFirst) + earlier) +
+                document()->characterCount());
+    AppendLines(all, ShownFirst - earlier, ShownFirst);
     if (DocumentLines() == 0) {
         all.chop(1);
         return all;
     }
-    // Block by block, as lines leave the document for Earlier; toPlainText
-    // would turn no-break spaces into blanks.
+    // Block by block; toPlainText would turn no-break spaces into blanks.
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         if (block != document()->firstBlock()) {
             all += u'\n';
@@ -247,16 +226,16 @@ QString TConsole::AllText() const {
 }
 
 int TConsole::LineCount() const {
-    return static_cast<int>(Earlier.size()) + DocumentLines();
+    return static_cast<int>(EarlierLines()) + DocumentLines();
 }
 
 void TConsole::selectAll() {
-    ShowEarlier(Earlier.size());
+    ShowEarlier(EarlierLines());
     QPlainTextEdit::selectAll();
 }
 
 void TConsole::OnScrolled() {
-    if (Earlier.empty() || ShowEarlierQueued) {
+    if (EarlierLines() == 0 || ShowEarlierQueued) {
         return;
     }
     // Once the scroll that got here is over: a drag of the slider would
@@ -275,19 +254,15 @@ void TConsole::OnScrolled() {
         Qt::QueuedConnection);
 }
 
-void TConsole::ShowEarlier(std::size_t count) {
-    count = std::min(count, Earlier.size());
+void TConsole::ShowEarlier(std::uint64_t count) {
+    count = std::min(count, EarlierLines());
     if (count == 0) {
         return;
     }
-    const auto first = Earlier.end() - static_cast<std::ptrdiff_t>(count);
-    QString text;
-    for (auto line = first; line != Earlier.end(); ++line) {
-        text += *line;
-        text += u'\n';
-    }
-    Earlier.erase(first, Earlier.end());
     const bool hadLines = DocumentLines() > 0;
+    QString text;
+    AppendLines(text, ShownFirst - count, ShownFirst);
+    ShownFirst -= count;
     if (!hadLines) {
         text.chop(1);
     }
@@ -298,13 +273,38 @@ void TConsole::ShowEarlier(std::size_t count) {
     const int wrappedLines = bar->value() - top.firstLineNumber();
     // Before the edit, as in FlushLines. The caret and the selection are
     // cursors of the document, which moves them along by itself.
-    InputStart += static_cast<std::int32_t>(text.size());
+    FInputStart += static_cast<std::int32_t>(text.size());
     QTextCursor start(document());
     start.insertText(text);
-    HasLines = true;
     if (hadLines) {
         const QTextBlock same = document()->findBlockByNumber(topNumber + static_cast<int>(count));
         bar->setValue(same.firstLineNumber() + wrappedLines);
+    }
+}
+
+void TConsole::KeepTypedLines() {
+    const int lines = DocumentLines();
+    QTextDocument* doc = document();
+    // The prompt's line; everything when the console was cleared during the
+    // read, as the input start then lies beyond the end.
+    const auto input = static_cast<std::uint64_t>(
+        doc->findBlock(std::min(FInputStart, EndPosition())).blockNumber());
+    const std::uint64_t from =
+        std::max(ShownFirst + std::min(input, ShownEnd - ShownFirst), Store.First());
+    // Lines collected during the read but not flushed follow the typed ones.
+    std::vector<std::string> pending;
+    for (std::uint64_t number = std::max(ShownEnd, Store.First()); number < Store.End(); ++number) {
+        pending.emplace_back(Store.Line(number));
+    }
+    Store.TruncateTo(from);
+    for (QTextBlock block = doc->findBlockByNumber(static_cast<int>(from - ShownFirst));
+         block.isValid() && block.blockNumber() < lines; block = block.next()) {
+        Store.Add(TypedBytes(block.text()));
+    }
+    ShownEnd = Store.End();
+    ShownFirst = ShownEnd - std::min(ShownEnd, static_cast<std::uint64_t>(lines));
+    for (const std::string& line : pending) {
+        Store.Add(line);
     }
 }
 

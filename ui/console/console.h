@@ -4,22 +4,24 @@
 // prompt, keeps the earlier output from being edited, and waits for Enter
 // while the rest of the window keeps working.
 
-#include "text_line_list.h"
+#include "console/console_lines.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QEventLoop;
 class QMimeData;
 
 namespace quarnel {
+
+namespace test {
+struct TConsoleProbe;
+} // namespace test
 
 class TConsole : public QPlainTextEdit {
     Q_OBJECT
@@ -33,6 +35,11 @@ public:
     // brought in. Earlier lines come back in chunks of the same size when the
     // view reaches the top.
     static constexpr int kShownLines = 5000;
+    // While a run goes on at full speed the next flush replaces the document
+    // within a fraction of a second, so writing a window's worth each time
+    // would be wasted; this many lines still more than fill a tall screen,
+    // so the view can be scrolled up into the earlier ones.
+    static constexpr int kLiveLines = 500;
 
     explicit TConsole(QWidget* parent = nullptr);
     ~TConsole() override;
@@ -55,15 +62,16 @@ public:
 
     // Collects Windows-1252 lines cheaply; they reach the screen on
     // FlushLines(), each on a line of its own.
-    TLineSink& Lines() { return Pending; }
+    TLineSink& Lines() { return Store; }
     // Writes the newest collected lines in one insertion and puts the caret at
-    // the end; what no longer fits the document's window is kept aside until
-    // the user scrolls up to it.
-    void FlushLines();
-    // Empties the console, collected and set-aside lines included.
+    // the end; what no longer fits the document's window stays in the store
+    // until the user scrolls up to it. When more lines than newest came since
+    // the last flush, the document holds only the newest of them.
+    void FlushLines(int newest = kShownLines);
+    // Empties the console, collected lines included.
     void ClearLines();
     // How many lines were ever collected: a mark RemoveLinesSince goes back to.
-    std::uint64_t Written() const { return Pending.Total(); }
+    std::uint64_t Written() const { return Store.End(); }
     // Takes away every line collected after the mark, as if they had never
     // been written; lines a clear took already are not counted twice.
     void RemoveLinesSince(std::uint64_t mark);
@@ -73,9 +81,7 @@ public:
     int LineCount() const;
 
     // Where the pending input begins (a Qt text position); kept after a read.
-    std::int32_t InputStart = 0;
-    // Set by Enter while a read is pending.
-    bool InputDone = false;
+    std::int32_t InputStart() const { return FInputStart; }
     // A ReadNumber or ReadText waits, or has its Enter and is about to return.
     bool ReadPending() const { return Reading != TRead::None; }
 
@@ -102,39 +108,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend struct test::TConsoleProbe;
+
     // Which read is pending: a number read lets only a number be typed.
     enum class TRead { None, Text, Number };
-
-    // The newest kMaxLines lines since the last flush. The slots are reused
-    // from flush to flush, so a steady stream of lines allocates nothing.
-    class TPendingLines : public TLineSink {
-    public:
-        void Add(std::string_view text) override;
-        // Calls visit for each kept line, oldest first.
-        template <typename F> void ForEach(F&& visit) const {
-            for (std::size_t i = 0; i < Size; ++i) {
-                visit(Slots[(First + i) % Slots.size()]);
-            }
-        }
-        std::size_t Count() const { return Size; }
-        std::uint64_t Total() const { return Added; }
-        void SetTotal(std::uint64_t total) { Added = total; }
-        void Clear() {
-            First = 0;
-            Size = 0;
-        }
-        // Also gives the memory of the slots back.
-        void Release() {
-            std::vector<std::string>().swap(Slots);
-            Clear();
-        }
-
-    private:
-        std::vector<std::string> Slots;
-        std::size_t First = 0;
-        std::size_t Size = 0;
-        std::uint64_t Added = 0;
-    };
 
     // The text from InputStart to the end, nothing when the console is
     // destroyed during the wait.
@@ -142,7 +119,8 @@ private:
     void StartInput(TRead read);
     std::string FinishInput();
     std::string InputText() const;
-    void OnTextChanged();
+    // Windows-1252 bytes of text, "?" for what they cannot hold.
+    static std::string TypedBytes(QString text);
     void KeepCaretInInput();
     void SetEditable(bool editable);
     void EndWait();
@@ -156,21 +134,35 @@ private:
     // Lines of the document, 0 when it holds none (an empty document may hold
     // one empty line).
     int DocumentLines() const;
-    // Moves the newest count of Earlier to the top of the document, keeping
-    // the view, the caret and the input start on the same text.
-    void ShowEarlier(std::size_t count);
+    // Lines before the document's first one that the store still keeps.
+    std::uint64_t EarlierLines() const;
+    // Writes the store's lines from..to - 1 into text, each followed by a
+    // line break.
+    void AppendLines(QString& text, std::uint64_t from, std::uint64_t to) const;
+    // Moves the newest count of the earlier lines to the top of the document,
+    // keeping the view, the caret and the input start on the same text.
+    void ShowEarlier(std::uint64_t count);
     void OnScrolled();
+    // After a read the typed text is part of the console's lines: the store
+    // takes the document's lines from the prompt's on.
+    void KeepTypedLines();
 
-    TPendingLines Pending;
-    // The oldest lines, which precede the document's first line. Their number
-    // and the document's lines together stay within kMaxLines.
-    std::deque<QString> Earlier;
+    // Every line written, as bytes; the document shows the newest of them.
+    TConsoleLines Store{kMaxLines};
+    // The store's numbers of the document's first line and of the line after
+    // its last. Outside a read the document's lines are exactly these; a
+    // number below Store.First() is a line the store no longer keeps (a long
+    // read held it on screen). The document holds one empty line, not none,
+    // when its text is empty and ShownEnd > ShownFirst.
+    std::uint64_t ShownFirst = 0;
+    std::uint64_t ShownEnd = 0;
     bool ShowEarlierQueued = false;
     // Written() at the last ClearLines.
     std::uint64_t ClearedAt = 0;
-    // The document holds at least one line written by FlushLines. A single
-    // empty line leaves the text empty, so the text alone cannot tell.
-    bool HasLines = false;
+    // Where the pending input begins.
+    std::int32_t FInputStart = 0;
+    // Set by Enter while a read is pending; tests ask it through their probe.
+    bool InputDone = false;
     TRead Reading = TRead::None;
     QEventLoop* Wait = nullptr;
     QPointer<QWidget> WatchedWindow;

@@ -101,7 +101,7 @@ std::int32_t TConsole::EndNumberInput() {
 
 void TConsole::StartInput(TRead read) {
     FlushLines();
-    InputStart = textCursor().selectionStart();
+    FInputStart = textCursor().selectionStart();
     InputDone = false;
     SetEditable(true);
     Reading = read;
@@ -110,6 +110,7 @@ void TConsole::StartInput(TRead read) {
 std::string TConsole::FinishInput() {
     SetEditable(false);
     Reading = TRead::None;
+    KeepTypedLines();
     return InputText();
 }
 
@@ -142,14 +143,18 @@ std::optional<std::string> TConsole::Read(TRead read) {
 
 std::string TConsole::InputText() const {
     const int end = EndPosition();
-    if (InputStart >= end) {
+    if (FInputStart >= end) {
         return {};
     }
     QTextCursor cursor(document());
-    cursor.setPosition(InputStart);
+    cursor.setPosition(FInputStart);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     QString typed = cursor.selectedText();
     typed.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return Trim(TypedBytes(std::move(typed)));
+}
+
+std::string TConsole::TypedBytes(QString typed) {
     // Typing and pasting refuse what Windows-1252 cannot hold; anything that
     // still gets in shows up as "?" instead of vanishing.
     qsizetype bad = 0;
@@ -157,14 +162,7 @@ std::string TConsole::InputText() const {
     while (!(bytes = ToCp1252(typed, &bad))) {
         typed[bad] = u'?';
     }
-    return Trim(*bytes);
-}
-
-void TConsole::OnTextChanged() {
-    if (document()->isEmpty()) {
-        HasLines = false;
-    }
-    KeepCaretInInput();
+    return std::move(*bytes);
 }
 
 void TConsole::KeepCaretInInput() {
@@ -172,12 +170,12 @@ void TConsole::KeepCaretInInput() {
         return;
     }
     QTextCursor cursor = textCursor();
-    if (cursor.selectionStart() >= InputStart) {
+    if (cursor.selectionStart() >= FInputStart) {
         return;
     }
-    // InputStart stays put when the console is cleared during a read, so it
+    // The input start stays put when the console is cleared during a read, so it
     // may lie beyond the end.
-    cursor.setPosition(std::min(InputStart, EndPosition()));
+    cursor.setPosition(std::min(FInputStart, EndPosition()));
     setTextCursor(cursor);
 }
 
@@ -201,11 +199,11 @@ bool TConsole::CharacterAccepted(QChar c, int s) const {
         return true;
     }
     if (c == u'-') {
-        return s <= InputStart;
+        return s <= FInputStart;
     }
     // Before the input start anything goes: the caret is moved to the input
     // start before the character lands.
-    return s < InputStart;
+    return s < FInputStart;
 }
 
 bool TConsole::TextAccepted(const QString& text, int s) const {
@@ -220,16 +218,16 @@ bool TConsole::DeletesBeforeInput(const QKeyEvent* event) const {
     // Forward deletions are harmless once the caret stands in the input.
     QTextCursor cursor = textCursor();
     if (event->matches(QKeySequence::Backspace)) {
-        return cursor.selectionStart() <= InputStart;
+        return cursor.selectionStart() <= FInputStart;
     }
     if (event->matches(QKeySequence::DeleteStartOfWord)) {
         if (!cursor.hasSelection()) {
             cursor.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
         }
-        return cursor.selectionStart() < InputStart;
+        return cursor.selectionStart() < FInputStart;
     }
     if (event->matches(QKeySequence::DeleteCompleteLine)) {
-        return document()->findBlock(cursor.selectionStart()).position() < InputStart;
+        return document()->findBlock(cursor.selectionStart()).position() < FInputStart;
     }
     return false;
 }
@@ -240,12 +238,12 @@ int TConsole::EndPosition() const {
 
 void TConsole::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::SelectAll)) {
-        ShowEarlier(Earlier.size());
+        ShowEarlier(EarlierLines());
     }
     // Keys move the view, also Up and Ctrl+Home when they cannot.
     OnScrolled();
     const int s = textCursor().selectionStart();
-    if (event->key() == Qt::Key_Backspace && s <= InputStart) {
+    if (event->key() == Qt::Key_Backspace && s <= FInputStart) {
         event->accept();
         return;
     }
@@ -292,7 +290,7 @@ void TConsole::inputMethodEvent(QInputMethodEvent* event) {
     if (Reading != TRead::None && !commit.isEmpty()) {
         const int s = textCursor().selectionStart();
         const bool accepted =
-            TextAccepted(commit, s) && s + event->replacementStart() >= InputStart;
+            TextAccepted(commit, s) && s + event->replacementStart() >= FInputStart;
         KeepCaretInInput();
         if (!accepted) {
             // Keep the composition going, without its result.
@@ -318,7 +316,7 @@ void TConsole::mousePressEvent(QMouseEvent* event) {
     if (Reading != TRead::None && event->button() == Qt::LeftButton) {
         const QTextCursor cursor = textCursor();
         const int at = cursorForPosition(event->position().toPoint()).position();
-        if (cursor.hasSelection() && cursor.selectionStart() < InputStart &&
+        if (cursor.hasSelection() && cursor.selectionStart() < FInputStart &&
             at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
             KeepCaretInInput();
         }
@@ -340,7 +338,7 @@ void TConsole::contextMenuEvent(QContextMenuEvent* event) {
             connect(action, &QAction::triggered, this, &TConsole::selectAll);
         }
     }
-    if (Reading != TRead::None && textCursor().selectionStart() < InputStart) {
+    if (Reading != TRead::None && textCursor().selectionStart() < FInputStart) {
         for (QAction* action : menu->actions()) {
             const QString name = action->objectName();
             if (name == u"edit-cut" || name == u"edit-paste" || name == u"edit-delete") {
@@ -363,7 +361,7 @@ void TConsole::dragEnterEvent(QDragEnterEvent* event) {
 
 void TConsole::insertFromMimeData(const QMimeData* source) {
     // Paste, by shortcut, menu or middle button, lands at the caret.
-    if (Reading != TRead::None && (textCursor().selectionStart() < InputStart ||
+    if (Reading != TRead::None && (textCursor().selectionStart() < FInputStart ||
                                    (source->hasText() && !ToCp1252(source->text())))) {
         return;
     }

@@ -19,9 +19,10 @@ namespace quarnel {
 namespace {
 
 // How long a slice runs before the event loop gets its turn, and how often a
-// run shows its values and console output. The console writes only a window
-// of its newest lines into its document and keeps older ones aside, so
-// bringing it up to date is cheap enough to go along with the values.
+// run shows its values and console output. Between slices the console
+// writes only a screenful of its newest lines into its document (the next
+// look replaces them) and keeps the rest as bytes, so bringing it up to date
+// is cheap enough to go along with the values.
 constexpr qint64 kSliceNs = 5'000'000;
 constexpr qint64 kViewIntervalMs = 40;
 // While an assistive tool is connected, slices are far shorter. A screen
@@ -79,6 +80,7 @@ void TRunControl::RunForSlice() {
         }
     } while (status == TRunStatus::Running && clock.nsecsElapsed() < sliceNs);
     if (status == TRunStatus::Running && FViewClock.hasExpired(kViewIntervalMs)) {
+        FViews.Console->FlushLines(TConsole::kLiveLines);
         FlushView();
         FViewClock.start();
     }
@@ -117,15 +119,17 @@ TRunStatus TRunControl::AnswerFromReplay() {
 }
 
 void TRunControl::Settle(TRunStatus status, bool step) {
-    switch (status) {
-    case TRunStatus::Running:
+    if (status == TRunStatus::Running) {
         StartDriving();
         return;
-    case TRunStatus::NeedsNumber:
+    }
+    // A run that stops at full speed leaves far more new lines than fit on
+    // screen. Only a screenful is written, the earlier ones come in as the
+    // user scrolls up: so a pause, an abort and the end are shown at once.
+    FViews.Console->FlushLines(TConsole::kLiveLines);
+    if (status == TRunStatus::NeedsNumber) {
         AskForNumber();
         return;
-    default:
-        break;
     }
     FDrive.stop();
     if (status == TRunStatus::Paused) {

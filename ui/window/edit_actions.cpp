@@ -81,7 +81,7 @@ void TEditActions::Update() {
         // Only the pending input may change: a selection reaching into the
         // earlier output cannot be cut or deleted.
         const bool changeable =
-            writable && cursor.hasSelection() && cursor.selectionStart() >= FConsole->InputStart;
+            writable && cursor.hasSelection() && cursor.selectionStart() >= FConsole->InputStart();
         a[TActionId::Undo]->setEnabled(writable && FConsole->document()->isUndoAvailable());
         a[TActionId::Cut]->setEnabled(changeable);
         a[TActionId::Copy]->setEnabled(cursor.hasSelection());

@@ -12,6 +12,7 @@
 #include "access/workbench_access.h"
 #include "common/error_box.h"
 #include "console/console.h"
+#include "console_probe.h"
 #include "document/document.h"
 #include "editor/run_marks.h"
 #include "window/main_window.h"
@@ -68,7 +69,7 @@ private:
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, [this, timer, text] {
             TConsole* console = Window.Console();
-            if (console->ReadPending() && !console->InputDone) {
+            if (test::TConsoleProbe::AwaitsEnter(*console)) {
                 timer->stop();
                 timer->deleteLater();
                 QTest::keyClicks(console, text);

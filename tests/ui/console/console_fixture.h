@@ -3,6 +3,7 @@
 // watchdog for reads that never end, and a console shown in a window.
 
 #include "console/console.h"
+#include "console_probe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,6 +100,68 @@ auto WhileReading(TConsole& console, std::function<void()> actions, Read read) {
     TWatchdog watchdog(console);
     QTimer::singleShot(0, &console, std::move(actions));
     return read();
+}
+
+// The lines a console should hold, oldest first, as the console is fed.
+class TLineModel {
+public:
+    // On a new or just cleared console; its count of written lines goes on.
+    explicit TLineModel(TConsole& console)
+        : Console(console), Written(console.Written()), ClearedAt(console.Written()) {}
+
+    void Add(const std::string& prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string line = prefix + " " + std::to_string(i);
+            Console.Lines().Add(line);
+            Lines.push_back({Written++, line});
+        }
+    }
+    void Flush() {
+        Console.FlushLines();
+        while (Lines.size() > static_cast<std::size_t>(TConsole::kMaxLines)) {
+            Lines.pop_front();
+        }
+    }
+    void Clear() {
+        Console.ClearLines();
+        Lines.clear();
+        ClearedAt = Written;
+    }
+    // What RemoveLinesSince leaves of the lines written until the mark.
+    void RemoveSince(std::uint64_t mark) {
+        Console.RemoveLinesSince(mark);
+        Flush();
+        while (!Lines.empty() && Lines.back().first >= mark) {
+            Lines.pop_back();
+        }
+        Written = std::min(Written, std::max(mark, ClearedAt));
+    }
+    std::size_t Count() const { return Lines.size(); }
+    std::uint64_t Marked() const { return Written; }
+    std::string All() const {
+        std::string all;
+        for (const auto& line : Lines) {
+            all += (all.empty() ? "" : "\n") + line.second;
+        }
+        return all;
+    }
+
+private:
+    TConsole& Console;
+    // Each with the number of lines written before it.
+    std::deque<std::pair<std::uint64_t, std::string>> Lines;
+    std::uint64_t Written;
+    std::uint64_t ClearedAt;
+};
+
+// Not EXPECT_EQ: a difference would print megabytes.
+inline void ExpectHolds(const TConsole& console, const TLineModel& model) {
+    const QString all = console.AllText();
+    EXPECT_EQ(console.LineCount(), static_cast<int>(model.Count()));
+    EXPECT_EQ(console.Written(), model.Marked());
+    EXPECT_TRUE(all.toStdString() == model.All())
+        << "first line " << all.section(u'\n', 0, 0).toStdString() << ", last line "
+        << all.section(u'\n', -1).toStdString();
 }
 
 class ConsoleTest : public testing::Test {

@@ -41,47 +41,6 @@ TEST_F(ConsoleTest, LineAfterTypedInputStartsANewLine) {
     EXPECT_EQ(Shown(Console), kOutput + "12\nweiter");
 }
 
-// The lines a console should hold, oldest first, as the console is fed.
-class TLineModel {
-public:
-    explicit TLineModel(TConsole& console) : Console(console) {}
-
-    void Add(const std::string& prefix, int count) {
-        for (int i = 0; i < count; ++i) {
-            const std::string line = prefix + " " + std::to_string(i);
-            Console.Lines().Add(line);
-            Lines.push_back(line);
-        }
-    }
-    void Flush() {
-        Console.FlushLines();
-        while (Lines.size() > static_cast<std::size_t>(TConsole::kMaxLines)) {
-            Lines.pop_front();
-        }
-    }
-    std::size_t Count() const { return Lines.size(); }
-    std::string All() const {
-        std::string all;
-        for (const std::string& line : Lines) {
-            all += (all.empty() ? "" : "\n") + line;
-        }
-        return all;
-    }
-
-private:
-    TConsole& Console;
-    std::deque<std::string> Lines;
-};
-
-// Not EXPECT_EQ: a difference would print megabytes.
-void ExpectHolds(const TConsole& console, const TLineModel& model) {
-    const QString all = console.AllText();
-    EXPECT_EQ(console.LineCount(), static_cast<int>(model.Count()));
-    EXPECT_TRUE(all.toStdString() == model.All())
-        << "first line " << all.section(u'\n', 0, 0).toStdString() << ", last line "
-        << all.section(u'\n', -1).toStdString();
-}
-
 // The line at the top of the view.
 QString TopLine(const TConsole& console) {
     return console.cursorForPosition(QPoint(0, 0)).block().text();
@@ -175,11 +134,11 @@ TEST_F(ConsoleTest, InputStartFollowsEarlierLinesComingIn) {
     model.Add("L", 2 * TConsole::kShownLines);
     const std::int32_t value = ReadNumberWhile([this] {
         Type(&Console, QStringLiteral("12"));
-        const std::int32_t start = Console.InputStart;
+        const std::int32_t start = Console.InputStart();
         Console.verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
         Settle();
-        EXPECT_GT(Console.InputStart, start);
-        EXPECT_TRUE(Console.toPlainText().left(Console.InputStart).endsWith(u": "));
+        EXPECT_GT(Console.InputStart(), start);
+        EXPECT_TRUE(Console.toPlainText().left(Console.InputStart()).endsWith(u": "));
         Type(&Console, QStringLiteral("3{Enter}"));
     });
     EXPECT_EQ(value, 123);
@@ -202,7 +161,7 @@ TEST_F(ConsoleTest, FlushDuringAReadKeepsTheInputStart) {
             Console.CancelInput();
         },
         [this] { return Console.ReadText(); });
-    EXPECT_TRUE(Console.toPlainText().left(Console.InputStart).endsWith(u": "));
+    EXPECT_TRUE(Console.toPlainText().left(Console.InputStart()).endsWith(u": "));
     EXPECT_TRUE(text == "ab\n" + during.All()) << text.substr(0, 40);
 }
 
@@ -256,7 +215,7 @@ TEST_F(ConsoleTest, CancelEndsTheReadWithWhatWasTyped) {
         Console.CancelInput();
     });
     EXPECT_EQ(value, 12);
-    EXPECT_FALSE(Console.InputDone);
+    EXPECT_FALSE(TConsoleProbe::EnterPressed(Console));
     ExpectReadOver();
 }
 

@@ -74,7 +74,7 @@ TEST_P(ConsoleInput, ReturnsWhatWasTyped) {
         c.Read == kNumber ? std::to_string(ReadNumberTyping(keys)) : ReadTextTyping(keys);
     EXPECT_EQ(result, c.Result);
     EXPECT_EQ(Shown(Console), kOutput + c.Shown);
-    EXPECT_TRUE(Console.InputDone);
+    EXPECT_TRUE(TConsoleProbe::EnterPressed(Console));
     ExpectReadOver();
 }
 
@@ -89,7 +89,7 @@ TEST_F(ConsoleTest, ClickIntoEarlierOutputPutsTheCaretBack) {
         inOutput.setPosition(3);
         QTest::mouseClick(Console.viewport(), Qt::LeftButton, {},
                           Console.cursorRect(inOutput).center());
-        EXPECT_EQ(Console.textCursor().position(), Console.InputStart);
+        EXPECT_EQ(Console.textCursor().position(), Console.InputStart());
         EXPECT_FALSE(Console.textCursor().hasSelection());
         Type(&Console, QStringLiteral("3{End}{Enter}"));
     });
@@ -166,18 +166,18 @@ TEST_F(ConsoleTest, TypingOutsideAReadChangesNothing) {
     Console.FlushLines();
     Type(&Console, QStringLiteral("12a-{BS}{WordBS}{Paste}{Enter}"));
     EXPECT_EQ(Shown(Console), kOutput);
-    EXPECT_FALSE(Console.InputDone);
+    EXPECT_FALSE(TConsoleProbe::EnterPressed(Console));
 }
 
 TEST_F(ConsoleTest, ClearingDuringAReadKeepsTheInputStart) {
     std::int32_t start = -1;
     const std::int32_t value = ReadNumberWhile([this, &start] {
-        start = Console.InputStart;
+        start = Console.InputStart();
         Console.ClearLines();
         Type(&Console, QStringLiteral("12{Enter}"));
     });
     EXPECT_EQ(start, static_cast<std::int32_t>(kOutput.size()));
-    EXPECT_EQ(Console.InputStart, start);
+    EXPECT_EQ(Console.InputStart(), start);
     // All that was typed now lies before the input start.
     EXPECT_EQ(value, 0);
     EXPECT_EQ(Shown(Console), "12\n");

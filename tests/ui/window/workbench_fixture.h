@@ -6,6 +6,7 @@
 #include "action_named.h"
 #include "common/error_box.h"
 #include "console/console.h"
+#include "console_probe.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
 #include "run/run_control.h"
@@ -79,7 +80,7 @@ inline void WaitWhileExecuting(TMainWindow& window, const int* queuedAnswers = n
     QElapsedTimer clock;
     clock.start();
     auto prompting = [&] {
-        return window.Console()->ReadPending() && !window.Console()->InputDone &&
+        return test::TConsoleProbe::AwaitsEnter(*window.Console()) &&
                (!queuedAnswers || *queuedAnswers == 0);
     };
     while (Executing(window.RunControl().State()) && !prompting()) {
@@ -153,7 +154,7 @@ protected:
                 timer->stop();
                 return;
             }
-            if (window->Console()->ReadPending() && !window->Console()->InputDone) {
+            if (test::TConsoleProbe::AwaitsEnter(*window->Console())) {
                 --QueuedAnswers;
                 QTest::keyClicks(window->Console(), pending->takeFirst());
                 QTest::keyClick(window->Console(), Qt::Key_Return);
