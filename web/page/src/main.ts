@@ -170,20 +170,29 @@ function enabled(id: ActionId): boolean {
   }
 }
 
+// Called on every update of a run: a button is touched only when it changes.
+function setEnabled(button: HTMLButtonElement, on: boolean): void {
+  if (button.disabled === on) {
+    button.disabled = !on;
+  }
+}
+
 function updateButtons(): void {
   for (const [id, button] of buttons) {
-    button.disabled = !enabled(id);
+    setEnabled(button, enabled(id));
   }
   const idle = ready && runState === "idle";
   // A test file may bring its own mnemonics, which a run must not see change.
   for (const id of ["load-syntax", "default-syntax", "load-tests"]) {
-    (element(id) as HTMLButtonElement).disabled = !idle;
+    setEnabled(element(id) as HTMLButtonElement, idle);
   }
 }
 
 function setRunState(state: PageRunState): void {
   runState = state;
-  document.body.dataset.runState = state;
+  if (document.body.dataset.runState !== state) {
+    document.body.dataset.runState = state;
+  }
   updateButtons();
 }
 
