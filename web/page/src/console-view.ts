@@ -170,6 +170,12 @@ export class ConsoleView {
     return this.linesFrom(0, this.count());
   }
 
+  /** The newest `count` lines (fewer if the console holds fewer). */
+  newest(count: number): string[] {
+    const kept = Math.min(count, this.count());
+    return this.linesFrom(this.count() - kept, kept);
+  }
+
   /** Schritt zurück: the newest `count` lines go again. */
   takeBack(count: number): void {
     let left = Math.min(count, this.count());

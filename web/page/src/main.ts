@@ -9,7 +9,7 @@ import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
 import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
 import type { StoredFile } from "./choices.ts";
-import { ConsoleView } from "./console-view.ts";
+import { ConsoleView, numberPrompt } from "./console-view.ts";
 import { ask, tell } from "./dialogs.ts";
 import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, caretText,
   createEditor, fromCopyLine, hasBreakpoint, jumpToMessageLine, keepRunCopy, putBreakpoint, redo,
@@ -77,6 +77,8 @@ let beforePress: PageRunState = "idle";
 let stepping = false;
 let canStepBack = false;
 let reference: string[] = [];
+// Commands per second; 0 is full speed.
+let tempo = 0;
 
 // The document: its file's name (empty for a new one), where it can be
 // written back, its encoding and line breaks, and the text last saved.
@@ -549,7 +551,10 @@ function fillChoice<T extends string>(id: string, choices: Array<[T, string]>, k
 
 fillChoice<string>("tempo", [["1", "1/s"], ["2", "2/s"], ["5", "5/s"], ["10", "10/s"],
   ["25", "25/s"], ["0", "maximal"]], "tempo", "0",
-  (perSecond) => send({ kind: "tempo", perSecond: Number(perSecond) }));
+  (perSecond) => {
+    tempo = Number(perSecond);
+    send({ kind: "tempo", perSecond: tempo });
+  });
 fillChoice<NumberFormat>("number-format", [["decimal", "Zahlen dezimal"],
   ["hexadecimal", "Zahlen hexadezimal"], ["both", "Zahlen dezimal und hexadezimal"]], "format",
   "decimal", (format) => values.setFormat(format));
@@ -672,10 +677,36 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   // Anhalten during a read answers while the prompt keeps what was typed.
   if (state.status === "needsNumber") {
     if (!consoleView.asking()) {
+      tellNews([numberPrompt.trim()]);
       consoleView.ask((typed) => send({ kind: "answer", typed }));
     }
   } else {
     consoleView.cancelQuestion();
+  }
+}
+
+// The console redraws the rows it shows, which a screen reader must not
+// hear again: it hears the lines that are news instead. A run at full speed
+// says nothing until it stops (then its last lines); at a tempo, and step
+// by step, each command's lines.
+const newsKept = 10;
+function tellConsoleNews(written: number, state: RunState): void {
+  if (written === 0 || (state.status === "running" && tempo === 0)) {
+    return;
+  }
+  tellNews(consoleView.newest(Math.min(written, 3)).filter((line) => line !== ""));
+}
+
+function tellNews(lines: string[]): void {
+  if (lines.length === 0) {
+    return;
+  }
+  const news = element("console-news");
+  const item = document.createElement("div");
+  item.textContent = lines.join("\n");
+  news.append(item);
+  while (news.childElementCount > newsKept) {
+    news.firstElementChild?.remove();
   }
 }
 
@@ -727,6 +758,7 @@ function takeReport(event: MessageEvent<Report>): void {
       showTest(report.test);
     }
     const refused = report.test !== undefined && !report.test.passed;
+    tellConsoleNews(report.console.lines, report.state);
     applyRun(report.cause, report.state, refused);
     values.show(report.state, report.cells, !refused);
     element("steps").textContent = `Schritte: ${report.state.steps}`;
