@@ -79,6 +79,8 @@ let canStepBack = false;
 let reference: string[] = [];
 // Commands per second; 0 is full speed.
 let tempo = 0;
+// Milliseconds between two updates of a run at full speed.
+const fullSpeedUpdatePeriod = 50;
 
 // The document: its file's name (empty for a new one), where it can be
 // written back, its encoding and line breaks, and the text last saved.
@@ -763,14 +765,19 @@ function takeReport(event: MessageEvent<Report>): void {
     values.show(report.state, report.cells, !refused);
     element("steps").textContent = `Schritte: ${report.state.steps}`;
     if (report.state.status === "running") {
-      // The next slice once this one is drawn: the run goes at the pace the
-      // page can show, and a click waits for one frame at most. A hidden
-      // page draws no frames, so there the run just goes on.
-      if (document.hidden) {
-        setTimeout(() => send({ kind: "taken" }));
-      } else {
-        requestAnimationFrame(() => send({ kind: "taken" }));
-      }
+      // The next update once this one is drawn; the worker runs on meanwhile.
+      // At full speed not before a moment has passed: lines that fly by
+      // faster than anyone reads show a run going on as well at twenty draws
+      // a second, and drawing every frame cost a machine of two cores as
+      // much as the run itself. A click never waits for this. A hidden page
+      // draws no frames, so there the updates just go on.
+      setTimeout(() => {
+        if (document.hidden) {
+          send({ kind: "taken" });
+        } else {
+          requestAnimationFrame(() => send({ kind: "taken" }));
+        }
+      }, tempo === 0 ? fullSpeedUpdatePeriod : 0);
     }
     return;
   }
