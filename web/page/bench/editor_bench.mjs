@@ -50,7 +50,7 @@ for (let round = 0; round < rounds; ++round) {
   // for the harness to find the editor and see it stand still, which takes
   // frames of its own. Times from the navigation's start, read in the page.
   let typing = true;
-  const keys = (async () => {
+  const pressing = (async () => {
     while (typing) {
       await page.mouse.click(editorSpot.x, editorSpot.y);
       await page.keyboard.press("x");
@@ -63,7 +63,7 @@ for (let round = 0; round < rounds; ++round) {
     return performance.now();
   }));
   typing = false;
-  await keys;
+  await pressing;
   await page.waitForSelector("body[data-ready=true]");
   ready.push(await page.evaluate(() => performance.getEntriesByName("quarnel32-ready")[0].startTime));
 
