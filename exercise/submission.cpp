@@ -5,6 +5,7 @@
 #include "quarnel_checker.h"
 #include "quarnel_stack.h"
 #include "syntax.h"
+#include "text1252.h"
 
 #include <algorithm>
 
@@ -70,7 +71,10 @@ TSubmissionResult GradeSubmission(const std::string& path, const TSyntax& syntax
     } catch (const TFileError& e) {
         TSubmissionResult result =
             FailAll(TSubmissionResult::TStatus::Unreadable, tests, "Programm nicht lesbar");
-        result.Messages.emplace_back(e.what());
+        // The messages are Windows-1252 and the name is the file system's
+        // (UTF-8 as a rule).
+        const std::string name = IsValidUtf8(e.Path()) ? Utf8ToCp1252Lossy(e.Path()) : e.Path();
+        result.Messages.push_back(e.Before() + name + e.After());
         return result;
     }
     try {

@@ -182,17 +182,34 @@ TEST(Grading, SyntaxMessagesAreBoundedAsCheckBoundsThem) {
     EXPECT_EQ(result.Messages.back(), OmittedLinesMessage(total - kSyntaxMessageLimit));
 }
 
+// The reason names the file as the file system spells it (UTF-8 names);
+// the messages are Windows-1252 text, so the name must not be encoded twice.
 TEST(Grading, AnUnreadableSubmissionFailsWithItsReason) {
+    const struct {
+        const char* Name;     // UTF-8, as the file system has it
+        const char* Reported; // UTF-8, after the report's conversion
+    } cases[] = {
+        {"fehlt.txt", "fehlt.txt"},
+        {"\xC3\xBC"
+         "bung.txt",
+         "\xC3\xBC"
+         "bung.txt"},
+        {"\xCE\xA9mega.txt", "?mega.txt"},
+    };
     test::TempDir dir;
-    const TSubmissionResult result =
-        GradeSubmission(dir.File("fehlt.txt"), test::DefaultSyntax(),
-                        ParseTestFile("[Fall: a]\nAusgabe: 1\n", "t.test"));
-    EXPECT_EQ(result.Status, TSubmissionResult::TStatus::Unreadable);
-    EXPECT_EQ(Cp1252ToUtf8(result.Cases.at(0).Message),
-              "Fall \u201Ea\u201C: Programm nicht lesbar");
-    ASSERT_EQ(result.Messages.size(), 1u);
-    EXPECT_NE(result.Messages[0].find("fehlt.txt\x93 kann nicht gelesen werden"),
-              std::string::npos);
+    for (const auto& c : cases) {
+        const TSubmissionResult result =
+            GradeSubmission(dir.File(c.Name), test::DefaultSyntax(),
+                            ParseTestFile("[Fall: a]\nAusgabe: 1\n", "t.test"));
+        EXPECT_EQ(result.Status, TSubmissionResult::TStatus::Unreadable);
+        EXPECT_EQ(Cp1252ToUtf8(result.Cases.at(0).Message),
+                  "Fall \u201Ea\u201C: Programm nicht lesbar");
+        ASSERT_EQ(result.Messages.size(), 1u);
+        EXPECT_NE(Cp1252ToUtf8(result.Messages[0])
+                      .find(std::string(c.Reported) + "\u201C kann nicht gelesen werden"),
+                  std::string::npos)
+            << Cp1252ToUtf8(result.Messages[0]);
+    }
 }
 
 } // namespace

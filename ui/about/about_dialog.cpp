@@ -45,77 +45,22 @@ void EnsureResources() {
     Q_UNUSED(registered);
 }
 
-QStringList ChangeLogLines() {
-    return {
-        QStringLiteral("Version 0.3"),
-        QStringLiteral("-------------"),
-        QStringLiteral("[IDE]"),
-        QStringLiteral(" + Anzeige von Registern, Flags und Stack"),
-        QStringLiteral(" + Step"),
-        QStringLiteral(" + Doppelklick auf Fehler springt in Zeile"),
-        QStringLiteral(" * Probleme mit Entf behoben"),
-        QStringLiteral(" * negative Zahlen nun von Konsole lesbar"),
-        QStringLiteral(" * Leerzeilen am Ende werden nun nicht mehr als Fehler erkannt"),
-        QStringLiteral(" * minor Bugfixes"),
-        QString(),
-        QStringLiteral("Version 0.2"),
-        QStringLiteral("-------------"),
-        QStringLiteral("[IDE]"),
-        QStringLiteral(" + Dateiname in Titelleiste"),
-        QStringLiteral(" + Umstellung auf die SynEdit-Komponenten"),
-        QStringLiteral(" + Zeilennummern"),
-        QStringLiteral(" + mehrmaliges Rückgängig machen und Wiederherstellen"),
-        QStringLiteral(" + Suchen und Ersetzen"),
-        QStringLiteral(" + Kommentare und Zahlen werden gehighlighted"),
-        QStringLiteral(" + Programmaublauf kann abgebrochen werden(auch Endlosschleifen)"),
-        QStringLiteral(" + löschen der Konsole möglich"),
-        QStringLiteral(" * Problem mit Leerzeichen nach Labels gefixt"),
-        QStringLiteral(" * minor Bugfixes"),
-        QString(),
-        QStringLiteral("Version 0.1"),
-        QStringLiteral("-------------"),
-        QStringLiteral(" --> erste Version"),
-        QStringLiteral("[IDE]"),
-        QStringLiteral(" + SyntaxCheck"),
-        QStringLiteral(" + Interpretation"),
-        QStringLiteral(" + per ini-Datei anpassbare Mnemonics"),
-        QStringLiteral(" + eingebaute Mini-Konsole"),
-        QStringLiteral("[ASM]"),
-        QStringLiteral(" + Stack"),
-        QStringLiteral(" + 32Bit-Register(Akku, InstructionPointer, Flags)"),
-        QStringLiteral(" + Arithmetische Operationen"),
-        QStringLiteral(" + Ein-Ausgabe auf Console"),
-        QStringLiteral(" + Labels"),
-        QStringLiteral(" + Sprungbefehle"),
-    };
-}
-
-QStringList CreditsLines() {
-    return {
-        QStringLiteral("Ein herzliches Dankeschön an alle, die in irgendeiner Form"),
-        QStringLiteral("an diesem Projekt mitgewirkt haben, insbesondere an:"),
-        QString(),
-        QStringLiteral("- die Betatester, allen voran die Informatik-Klasse einer"),
-        QStringLiteral("  Schule, die Quarnel32 im Unterricht auf Herz und Nieren"),
-        QStringLiteral("  geprüft hat"),
-        QString(),
-        QStringLiteral("- die Mitglieder der beiden deutschsprachigen Programmierforen"),
-        QStringLiteral("  \"Quelltext-Stammtisch\" und \"Pascal-Werkstatt\" für Tipps,"),
-        QStringLiteral("  Ideen und zahllose Fehlerberichte"),
-        QString(),
-        QStringLiteral("- die Entwickler des Editor-Komponentenpakets, ohne das es"),
-        QStringLiteral("  weder Syntaxhervorhebung noch Zeilennummern noch"),
-        QStringLiteral("  mehrfaches Rückgängigmachen gäbe"),
-    };
+// The change log and the credits are files of their own, which the web
+// page's Info box shows too: one text for both.
+QString ResourceText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {}; // only a broken build gets here; the dialog still opens
+    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1); // the file's last line break ends the text, not an empty line
+    }
+    return text;
 }
 
 QString LoadLicense() {
-    QFile file(QStringLiteral(":/licenses/MPL-1.1"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Only a broken build gets here; the dialog still opens.
-        return {};
-    }
-    return LicenseExcerpt(QString::fromUtf8(file.readAll()));
+    return LicenseExcerpt(ResourceText(QStringLiteral(":/licenses/MPL-1.1")));
 }
 
 // The icon is square; the picture the header shows is a little wider, so the
@@ -265,8 +210,8 @@ TAboutDialog::TAboutDialog(QWidget* parent)
     FMnemonics->setFont(listFont);
 
     FLicense->setPlainText(LoadLicense());
-    FChangeLog->setPlainText(ChangeLogLines().join(QLatin1Char('\n')));
-    FCredits->setPlainText(CreditsLines().join(QLatin1Char('\n')));
+    FChangeLog->setPlainText(ResourceText(QStringLiteral(":/about/ChangeLog.txt")));
+    FCredits->setPlainText(ResourceText(QStringLiteral(":/about/Credits.txt")));
 
     FButtonPanel =
         NewPanel(this, "ButtonPanel",

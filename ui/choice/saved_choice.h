@@ -6,16 +6,15 @@
 // checkable action of the window's menus.
 
 #include "common/workbench_settings.h"
+#include "window/action_list.h"
 
 #include <QAction>
 #include <QString>
 #include <QVariant>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <stdexcept>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,12 +40,15 @@ private:
 };
 
 template <typename T> struct TChoiceOption {
-    const char* Action; // the object name of the action that picks it
+    TActionId Action; // picks it
     T Value;
-    // The setting's text for it; the action's name when empty.
+    // The setting's text for it; the action's object name when empty.
     const char* Stored = "";
 
-    QString StoredName() const { return QLatin1String(*Stored ? Stored : Action); }
+    QString StoredName() const {
+        return QLatin1String(*Stored ? Stored
+                                     : ActionInfos()[static_cast<std::size_t>(Action)].Name);
+    }
 };
 
 template <typename Value> class TMenuChoice {
@@ -54,22 +56,17 @@ public:
     using TOption = TChoiceOption<Value>;
     using TApply = std::function<void(const Value& value)>;
 
-    // The actions are looked up among the window's children; a table that
-    // names one the window lacks is a programming error and fails at once.
     // The initial value's action is checked; it is in effect already, so
     // apply does not run for it. owner: the actions call the choice while it
     // lives.
-    TMenuChoice(QWidget* window, QObject* owner, const char* key, std::vector<TOption> options,
-                Value initial, TApply apply)
+    TMenuChoice(const TActionList& actions, QObject* owner, const char* key,
+                std::vector<TOption> options, Value initial, TApply apply)
         : FSetting(
               key, [this](const QVariant& stored) { return Find(stored); },
               [this](const Value& value) { return QVariant(Option(value).StoredName()); }),
           FOptions(std::move(options)), FApply(std::move(apply)), FCurrent(initial) {
         for (const TOption& option : FOptions) {
-            QAction* action = window->findChild<QAction*>(QLatin1String(option.Action));
-            if (!action) {
-                throw std::logic_error(std::string("no action for the choice ") + option.Action);
-            }
+            QAction* action = actions[option.Action];
             FActions.push_back(action);
             const Value value = option.Value;
             QObject::connect(action, &QAction::triggered, owner, [this, value] {

@@ -2,12 +2,12 @@
 
 namespace quarnel {
 
-TColourSchemeChoice::TColourSchemeChoice(QWidget* window)
-    : QObject(window), FChoice(window, this, "Farben",
-                               {{"ColoursLight", TColourChoice::Light, "Hell"},
-                                {"ColoursDark", TColourChoice::Dark, "Dunkel"},
-                                {"ColoursContrast", TColourChoice::Contrast, "Kontrast"},
-                                {"ColoursSystem", TColourChoice::System, "System"}},
+TColourSchemeChoice::TColourSchemeChoice(QObject* parent, const TActionList& actions)
+    : QObject(parent), FChoice(actions, this, "Farben",
+                               {{TActionId::ColoursLight, TColourChoice::Light, "Hell"},
+                                {TActionId::ColoursDark, TColourChoice::Dark, "Dunkel"},
+                                {TActionId::ColoursContrast, TColourChoice::Contrast, "Kontrast"},
+                                {TActionId::ColoursSystem, TColourChoice::System, "System"}},
                                TColourChoice::System, &ApplyColourChoice) {}
 
 } // namespace quarnel

@@ -11,8 +11,7 @@ namespace quarnel {
 
 class TColourSchemeChoice : public QObject {
 public:
-    // window: holds the scheme's actions.
-    explicit TColourSchemeChoice(QWidget* window);
+    TColourSchemeChoice(QObject* parent, const TActionList& actions);
 
     // The desktop's palette is in effect at start; another choice takes over
     // from it here.

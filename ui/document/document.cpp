@@ -228,25 +228,31 @@ bool TDocument::Write(const QString& path) {
     // temporary file.
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
+    errno = 0;
     if (file.open(QIODevice::WriteOnly) &&
         file.write(data.data(), static_cast<qint64>(data.size())) ==
             static_cast<qint64>(data.size()) &&
         file.commit()) {
         return true;
     }
-    // Qt's own texts are English, and for a write-protected file name the
-    // file a second time: where the cause is plain from the file system, the
-    // message gives the system's reason in German.
+    // The system call that failed left its cause; Qt's own texts are
+    // English and name a write-protected file a second time.
+    const int failed = errno;
+    // Where the cause is plain from the file system, it is named for sure.
     const QFileInfo existing(path);
-    int cause = 0;
+    const QFileInfo folder(existing.absolutePath());
+    int cause = failed;
     if (existing.isDir()) {
         cause = EISDIR;
     } else if (existing.exists() && !existing.isWritable()) {
         cause = EACCES;
-    } else if (!existing.exists() && !QFileInfo(existing.absolutePath()).isDir()) {
+    } else if (!existing.exists() && !folder.isDir()) {
         cause = ENOENT;
+    } else if (!existing.exists() && !folder.isWritable()) {
+        cause = EACCES;
     }
-    const QString reason = cause != 0 ? FromCp1252(SystemReason(cause)) : file.errorString();
+    const QString reason = cause != 0 ? FromCp1252(SystemReason(cause))
+                                      : QStringLiteral("Unbekannter Fehler beim Schreiben.");
     TErrorBox::Show(
         FWindow, ErrorText(TFileError(QFile::encodeName(path).toStdString(), true, {})) + reason);
     return false;

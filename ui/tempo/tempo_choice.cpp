@@ -17,15 +17,15 @@ const TTempoText kShown[] = {{1, "1/s"},   {2, "2/s"},   {5, "5/s"},
 
 } // namespace
 
-TTempoChoice::TTempoChoice(QWidget* window)
-    : QObject(window), FBox(new QComboBox),
-      FChoice(window, this, "Tempo",
-              {{"TempoMax", 0},
-               {"Tempo1", 1},
-               {"Tempo2", 2},
-               {"Tempo5", 5},
-               {"Tempo10", 10},
-               {"Tempo25", 25}},
+TTempoChoice::TTempoChoice(QObject* parent, const TActionList& actions)
+    : QObject(parent), FBox(new QComboBox),
+      FChoice(actions, this, "Tempo",
+              {{TActionId::TempoMax, 0},
+               {TActionId::Tempo1, 1},
+               {TActionId::Tempo2, 2},
+               {TActionId::Tempo5, 5},
+               {TActionId::Tempo10, 10},
+               {TActionId::Tempo25, 25}},
               0, [this](int commandsPerSecond) {
                   FBox->setCurrentIndex(FBox->findData(commandsPerSecond));
                   emit chosen(commandsPerSecond);

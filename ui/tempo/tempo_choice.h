@@ -14,8 +14,8 @@ namespace quarnel {
 class TTempoChoice : public QObject {
     Q_OBJECT
 public:
-    // window: holds the tempo's actions; the box is the window's to place.
-    explicit TTempoChoice(QWidget* window);
+    // The box is the window's to place.
+    TTempoChoice(QObject* parent, const TActionList& actions);
 
     void Restore() { FChoice.Restore(); }
     // Commands per second; 0 is as fast as the machine can.

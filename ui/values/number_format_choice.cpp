@@ -4,11 +4,12 @@
 
 namespace quarnel {
 
-TNumberFormatChoice::TNumberFormatChoice(QWidget* window, TValueModel* model)
-    : QObject(window), FChoice(window, this, "Zahlenformat",
-                               {{"DecimalNumbers", TNumberFormat::Decimal},
-                                {"HexNumbers", TNumberFormat::Hexadecimal},
-                                {"BothNumbers", TNumberFormat::Both}},
+TNumberFormatChoice::TNumberFormatChoice(QObject* parent, const TActionList& actions,
+                                         TValueModel* model)
+    : QObject(parent), FChoice(actions, this, "Zahlenformat",
+                               {{TActionId::DecimalNumbers, TNumberFormat::Decimal},
+                                {TActionId::HexNumbers, TNumberFormat::Hexadecimal},
+                                {TActionId::BothNumbers, TNumberFormat::Both}},
                                model->NumberFormat(),
                                [model](TNumberFormat format) { model->SetNumberFormat(format); }) {}
 

@@ -13,8 +13,7 @@ class TValueModel;
 
 class TNumberFormatChoice : public QObject {
 public:
-    // window: holds the format's actions.
-    TNumberFormatChoice(QWidget* window, TValueModel* model);
+    TNumberFormatChoice(QObject* parent, const TActionList& actions, TValueModel* model);
 
     void Restore() { FChoice.Restore(); }
 

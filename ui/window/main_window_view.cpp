@@ -55,17 +55,18 @@ void TMainWindow::SetUpView() {
     FPresentation = new TPresentation(this, *FZoom, (*FActions)[TActionId::Presentation]);
     Bind(TActionId::Presentation, FPresentation, &TPresentation::Toggle);
 
-    FColourChoice = new TColourSchemeChoice(this);
-    FNumberFormat = new TNumberFormatChoice(this, FValueModel);
-    FTempo = new TTempoChoice(this);
+    FColourChoice = new TColourSchemeChoice(this, *FActions);
+    FNumberFormat = new TNumberFormatChoice(this, *FActions, FValueModel);
+    FTempo = new TTempoChoice(this, *FActions);
     connect(FTempo, &TTempoChoice::chosen, FRunControl, &TRunControl::SetTempo);
     if (auto* bar = findChild<QToolBar*>(QStringLiteral("ToolBar"))) {
         bar->insertWidget((*FActions)[TActionId::StepBack], FTempo->Box());
     }
     FLayoutChoice = std::make_unique<TMenuChoice<bool>>(
-        this, this, "Aufteilung",
-        std::vector<TChoiceOption<bool>>{{"PagesLayout", false}, {"SideBySideLayout", true}}, false,
-        [this](bool sideBySide) {
+        *FActions, this, "Aufteilung",
+        std::vector<TChoiceOption<bool>>{{TActionId::PagesLayout, false},
+                                         {TActionId::SideBySideLayout, true}},
+        false, [this](bool sideBySide) {
             FLayout->SetSideBySide(sideBySide);
             FitValuePanel();
         });

@@ -1,6 +1,7 @@
 #include "quarnel_web_api.h"
 
 #include "case_run.h"
+#include "exercise_syntax.h"
 #include "instruction_set.h"
 #include "json_text.h"
 #include "mnemonic_list.h"
@@ -435,8 +436,23 @@ const char* q32_read_test_file(const char* bytes, int length, const char* fileNa
                         .BeginObject()
                         .Texts("task", tests.Task)
                         .Field("syntaxFile", tests.SyntaxFile)
+                        .Field("embeddedSyntax", tests.EmbeddedSyntax.has_value())
                         .Field("cases", static_cast<std::int32_t>(tests.Cases.size()))
                         .EndObject());
+    });
+}
+
+const char* q32_load_test_file_syntax(const char* bytes, int length, const char* fileName) {
+    return Guarded([&] {
+        const TTestFile tests = TestFile(bytes, length, fileName);
+        // A set named by "Syntax:" lies beside the test file, out of reach
+        // here: the page reads it and loads it as a Syntax.ini.
+        if (tests.EmbeddedSyntax) {
+            TSyntax syntax;
+            LoadExerciseSyntax(syntax, fileName ? fileName : "", tests);
+            Session().UseSyntax(syntax);
+        }
+        return q32_syntax();
     });
 }
 

@@ -98,8 +98,15 @@ const char* q32_grade(const char* bytes, int length, const char* fileName);
 int q32_line_holds_command(const char* lineUtf8);
 
 // Reads a test file's bytes without grading: {"task": [lines of its
-// [Aufgabe] section], "cases": n}, or an error for a malformed file.
+// [Aufgabe] section], "syntaxFile": the set it names by "Syntax:" (a file
+// beside it, for the caller to load), "embeddedSyntax": bool (a set written
+// into it, [Syntax]), "cases": n}, or an error for a malformed file.
 const char* q32_read_test_file(const char* bytes, int length, const char* fileName);
+// Puts the set written into a test file ([Syntax]) in effect, as
+// q32_load_syntax does a Syntax.ini, and answers the syntax; an unusable set
+// is an error naming the test file and the section's line, and changes
+// nothing. A test file without one leaves the syntax as it is.
+const char* q32_load_test_file_syntax(const char* bytes, int length, const char* fileName);
 
 // Memory for the arguments above, from the module's own heap.
 void* q32_alloc(int size);

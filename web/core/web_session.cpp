@@ -58,6 +58,10 @@ void TWebSession::LoadSyntax(const std::string* bytes) {
     MakeMachine(std::move(syntax));
 }
 
+void TWebSession::UseSyntax(const TSyntax& syntax) {
+    MakeMachine(std::make_unique<TSyntax>(syntax));
+}
+
 const TProgramFile& TWebSession::SetProgram(std::string_view bytes) {
     FProgram = MachineProgram(bytes);
     FTested.reset();

@@ -45,6 +45,9 @@ public:
     // window would.
     void LoadSyntax(const std::string* bytes);
     const TSyntax& Syntax() const { return *FSyntax; }
+    // A set read elsewhere (an exercise's, from its test file) in effect,
+    // with a new machine as LoadSyntax gives.
+    void UseSyntax(const TSyntax& syntax);
 
     // The program's bytes in either encoding a program file may have; the
     // machine reads Windows-1252 lines.

@@ -98,6 +98,18 @@ TEST_F(Documents, SavingOverFilesAsANormalUser) {
     EXPECT_EQ(Permissions(locked), perms::owner_read | perms::group_read | perms::others_read);
     EXPECT_TRUE(Modified());
 
+    // A new file in a read-only folder is refused with the reason.
+    fs::create_directory(Dir.File("nur-lesen"));
+    fs::permissions(Dir.File("nur-lesen"), perms::owner_read | perms::owner_exec);
+    const std::string refused = Dir.File("nur-lesen/neu.txt");
+    SavePaths = {QString::fromStdString(refused)};
+    Trigger("SaveAs");
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_EQ(Errors[1], QStringLiteral("Die Datei „%1“ kann nicht geschrieben werden: Keine "
+                                        "Berechtigung.")
+                             .arg(QString::fromStdString(refused)));
+    EXPECT_FALSE(fs::exists(refused));
+
     // A writable file in a read-only folder is written in place.
     fs::create_directory(Dir.File("fest"));
     const std::string inFixed = Dir.Write("fest/prog.txt", "alt");
@@ -107,7 +119,7 @@ TEST_F(Documents, SavingOverFilesAsANormalUser) {
     Trigger("Open");
     Type(QStringLiteral("neu "));
     Trigger("Save");
-    EXPECT_EQ(Errors.size(), 1) << Errors.last().toStdString();
+    EXPECT_EQ(Errors.size(), 2) << Errors.last().toStdString();
     EXPECT_EQ(TempDir::ReadAll(inFixed), "neu alt");
     EXPECT_FALSE(Modified());
 
@@ -121,7 +133,7 @@ TEST_F(Documents, SavingOverFilesAsANormalUser) {
     Trigger("Open");
     Type(QStringLiteral("neu "));
     Trigger("Save");
-    EXPECT_EQ(Errors.size(), 1) << Errors.last().toStdString();
+    EXPECT_EQ(Errors.size(), 2) << Errors.last().toStdString();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(TempDir::ReadAll(target), "neu alt");
     EXPECT_EQ(Permissions(target), perms::owner_read | perms::owner_write | perms::group_read);

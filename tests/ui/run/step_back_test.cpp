@@ -288,5 +288,29 @@ TEST_F(SavedChoices, NumberFormatAndTempoAreRememberedAcrossStarts) {
     }
 }
 
+// The settings hold texts; what an earlier start wrote must still pick the
+// same option.
+TEST_F(SavedChoices, StoredTextsPickTheirOptions) {
+    const struct {
+        const char* Key;
+        const char* Stored;
+        const char* Checked;
+    } cases[] = {
+        {"Tempo", "Tempo25", "Tempo25"},
+        {"Zahlenformat", "BothNumbers", "BothNumbers"},
+        {"Farben", "Dunkel", "ColoursDark"},
+        {"Farben", "Kontrast", "ColoursContrast"},
+        {"Aufteilung", "SideBySideLayout", "SideBySideLayout"},
+    };
+    for (const auto& c : cases) {
+        WorkbenchSettings().setValue(QStringLiteral("Ansicht/") + QLatin1String(c.Key),
+                                     QLatin1String(c.Stored));
+        Open();
+        EXPECT_TRUE(Action(c.Checked)->isChecked()) << c.Key << " = " << c.Stored;
+        Window.reset();
+        WorkbenchSettings().remove(QStringLiteral("Ansicht/") + QLatin1String(c.Key));
+    }
+}
+
 } // namespace
 } // namespace quarnel

@@ -29,8 +29,8 @@
 
 namespace quarnel {
 
-// Failure messages name the state instead of showing its byte.
-inline void PrintTo(TRunState state, std::ostream* os) {
+// The state's name as the enum spells it.
+inline const char* RunStateName(TRunState state) {
     static const char* const names[] = {"Idle",
                                         "Ended",
                                         "Running",
@@ -46,7 +46,12 @@ inline void PrintTo(TRunState state, std::ostream* os) {
                                         "StepRefused",
                                         "Closing"};
     const auto index = static_cast<std::size_t>(state);
-    *os << (index < std::size(names) ? names[index] : "?");
+    return index < std::size(names) ? names[index] : "?";
+}
+
+// Failure messages name the state instead of showing its byte.
+inline void PrintTo(TRunState state, std::ostream* os) {
+    *os << RunStateName(state);
 }
 
 } // namespace quarnel

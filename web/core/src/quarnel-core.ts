@@ -109,6 +109,8 @@ export interface TestFileInfo {
   cases: number;
   /** The mnemonic set the exercise names ("Syntax:"), a file beside the test file; empty without one. */
   syntaxFile: string;
+  /** The exercise's set is written into the test file itself ([Syntax]): loadTestFileSyntax puts it in effect. */
+  embeddedSyntax: boolean;
 }
 
 export interface GradeResult {
@@ -149,6 +151,7 @@ export interface CoreModule {
   _q32_grade(bytes: number, length: number, fileName: number): number;
   _q32_line_holds_command(line: number): number;
   _q32_read_test_file(bytes: number, length: number, fileName: number): number;
+  _q32_load_test_file_syntax(bytes: number, length: number, fileName: number): number;
   _q32_alloc(size: number): number;
   _q32_free(pointer: number): void;
 }
@@ -343,12 +346,7 @@ export class QuarnelCore {
 
   /** Grades the program against a test file; fileName appears in messages about the file. */
   grade(testFile: Uint8Array | string, fileName: string): GradeResult {
-    const name = encoder.encode(fileName + "\0");
-    return this.withBytes(name, (namePointer) =>
-      this.withBytes(bytesOf(testFile), (p, n) =>
-        this.json(this.module._q32_grade(p, n, namePointer)),
-      ),
-    );
+    return this.withTestFile(testFile, fileName, this.module._q32_grade);
   }
 
   /** Whether a program line holds a command (a breakpoint goes only there). */
@@ -359,12 +357,17 @@ export class QuarnelCore {
 
   /** Reads a test file without grading: its task and how many cases it has. */
   readTestFile(testFile: Uint8Array | string, fileName: string): TestFileInfo {
-    const name = encoder.encode(fileName + "\0");
-    return this.withBytes(name, (namePointer) =>
-      this.withBytes(bytesOf(testFile), (p, n) =>
-        this.json(this.module._q32_read_test_file(p, n, namePointer)),
-      ),
-    );
+    return this.withTestFile(testFile, fileName, this.module._q32_read_test_file);
+  }
+
+  /**
+   * Puts the set written into a test file ([Syntax]) in effect, as
+   * loadSyntax does a Syntax.ini. An unusable set throws a CoreError that
+   * names the test file and the section's line, and changes nothing; a test
+   * file without such a set leaves the syntax as it is.
+   */
+  loadTestFileSyntax(testFile: Uint8Array | string, fileName: string): SyntaxInfo {
+    return this.withTestFile(testFile, fileName, this.module._q32_load_test_file_syntax);
   }
 
   private text(pointer: number): string {
@@ -388,6 +391,15 @@ export class QuarnelCore {
     } finally {
       this.module._q32_free(pointer);
     }
+  }
+
+  // The C calls that take a test file's bytes and its name for messages.
+  private withTestFile<T>(testFile: Uint8Array | string, fileName: string,
+                          call: (bytes: number, length: number, fileName: number) => number): T {
+    const name = encoder.encode(fileName + "\0");
+    return this.withBytes(name, (namePointer) =>
+      this.withBytes(bytesOf(testFile), (p, n) => this.json<T>(call(p, n, namePointer))),
+    );
   }
 
   private withLines<T>(lines: readonly number[], call: (pointer: number, count: number) => T): T {

@@ -315,12 +315,43 @@ describe("files and the teacher's files", () => {
     const tests = "[Aufgabe]\nLies eine Zahl.\nGib sie aus.\n[Fall: a]\nEingabe: 5\nAusgabe: 5\n" +
       "[Fall: b]\nEingabe: 1\nAusgabe: 1\n";
     assert.deepEqual(core.readTestFile(tests, "a.test"),
-      { task: ["Lies eine Zahl.", "Gib sie aus."], cases: 2, syntaxFile: "" });
+      { task: ["Lies eine Zahl.", "Gib sie aus."], cases: 2, syntaxFile: "", embeddedSyntax: false });
     assert.deepEqual(core.readTestFile("Syntax: Lehrer „neu“.ini\n[Fall: a]\nAusgabe: 1\n", "b.test"),
-      { task: [], cases: 1, syntaxFile: "Lehrer „neu“.ini" });
+      { task: [], cases: 1, syntaxFile: "Lehrer „neu“.ini", embeddedSyntax: false });
+    assert.deepEqual(core.readTestFile("[Syntax]\n[BasicOperators]\nLoad=hole\n[Fall: a]\nAusgabe: 1\n", "d.test"),
+      { task: [], cases: 1, syntaxFile: "", embeddedSyntax: true });
     assert.throws(() => core.readTestFile("[Fall: a]\nAusgabe 3\n", "c.test"),
       (e) => e instanceof CoreError && /c\.test/.test(e.message));
   });
+
+  // The set written into a test file; before it, a teacher's set ("nimm",
+  // 4 cells) is in effect, so that any change shows.
+  const teacher = "[GeneralSettings]\nStackSize=4\n[BasicOperators]\nLoad=nimm\n";
+  const embedded = [
+    { name: "its own mnemonics and stack", file: "[Aufgabe]\nText\n[Syntax]\n[GeneralSettings]\nStackSize=8\n" +
+      "[BasicOperators]\nLoad=hole\n[Fall: a]\nAkku: 0\n", load: "hole", stackSize: 8 },
+    { name: "an empty set is the built-in one", file: "[Syntax]\n[Fall: a]\nAkku: 0\n", load: "lade", stackSize: 32 },
+    { name: "none written in: the set stays", file: "Syntax: daneben.ini\n[Fall: a]\nAkku: 0\n", load: "nimm", stackSize: 4 },
+    { name: "unusable: named with the section's line, the set stays",
+      file: "[Aufgabe]\nText\n[Syntax]\n[GeneralSettings]\nStackSize=-3\n[Fall: a]\nAkku: 0\n",
+      error: "Testdatei „Größe.test“, Abschnitt [Syntax] in Zeile 3: Die Stack-Größe -3 ist ungültig",
+      load: "nimm", stackSize: 4 },
+  ];
+  for (const c of embedded) {
+    test(`a test file's own set: ${c.name}`, async () => {
+      const core = await newCore();
+      core.loadSyntax(Buffer.from(teacher));
+      if (c.error) {
+        assert.throws(() => core.loadTestFileSyntax(Buffer.from(c.file), "Größe.test"),
+          (e) => e instanceof CoreError && e.message.startsWith(c.error));
+      } else {
+        core.loadTestFileSyntax(Buffer.from(c.file), "Größe.test");
+      }
+      const syntax = core.syntax();
+      assert.deepEqual([syntax.mnemonics.Load, syntax.stackSize], [c.load, c.stackSize]);
+      assert.equal(core.cells(0, 100).length, c.stackSize);
+    });
+  }
 
   test("cells are clipped to the stack", async () => {
     const core = await newCore();

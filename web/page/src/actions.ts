@@ -22,6 +22,7 @@ export type ActionId =
   | "toggleBreakpoint"
   | "clearConsole"
   | "presentation"
+  | "switchPage"
   | "about";
 
 export interface ActionInfo {
@@ -84,7 +85,10 @@ export const actions: ActionInfo[] = [
   { id: "presentation", caption: "Präsentationsmodus",
     hint: "Vollbild mit großer Schrift für den Beamer; zurück mit Umschalt+F11 oder Esc",
     keyName: "Umschalt+F11", key: "F11", shift: true, group: "view" },
-  { id: "about", caption: "Info...", hint: "Mnemonics, Lizenz", keyName: "F1", key: "F1",
+  // F12 opens the browser's developer tools.
+  { id: "switchPage", caption: "Umschalten Code/Console", hint: "Umschalten Code/Console",
+    keyName: "Strg+F12", key: "F12", ctrl: true, group: "view" },
+  { id: "about", caption: "Info...", hint: "Mnemonics, Lizenz, ChangeLog", keyName: "F1", key: "F1",
     group: "view" },
 ];
 

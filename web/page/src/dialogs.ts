@@ -48,3 +48,8 @@ export function ask(text: string, answers: Answer[] = ["Ja", "Nein"]): Promise<A
 export async function tell(text: string): Promise<void> {
   await ask(text, ["OK"]);
 }
+
+/** A file the browser would not hand over (its dialog wants a click first, say). */
+export async function tellOpenFailed(error: unknown): Promise<void> {
+  await tell(`Die Datei konnte nicht geöffnet werden: ${error instanceof Error ? error.message : error}`);
+}

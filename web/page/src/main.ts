@@ -10,7 +10,7 @@ import type { ActionId } from "./actions.ts";
 import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
 import type { StoredFile } from "./choices.ts";
 import { ConsoleView, numberPrompt } from "./console-view.ts";
-import { ask, tell } from "./dialogs.ts";
+import { ask, tell, tellOpenFailed } from "./dialogs.ts";
 import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, caretText,
   createEditor, fromCopyLine, hasBreakpoint, jumpToMessageLine, keepRunCopy, putBreakpoint, redo,
   replaceDocument, showExecutingLine, toCopyLines, undo } from "./editor.ts";
@@ -22,6 +22,10 @@ import type { FileHandle, OpenedFile } from "./files.ts";
 import { keepForOffline } from "./offline.ts";
 import { applyColours, colourChoices, inPresentation, setPresentation } from "./look.ts";
 import type { Colours } from "./look.ts";
+import { RecentMenu } from "./recent-menu.ts";
+import { keepsRecentFiles } from "./recent-files.ts";
+import { applyLayout, layoutChoices, showPage, switchPage } from "./page-layout.ts";
+import type { Layout } from "./page-layout.ts";
 import { recoveryQuestion, Recovery } from "./recovery.ts";
 import type { Command, Report } from "./run-protocol.ts";
 import { nextRunState, runActionsFor } from "./run-state.ts";
@@ -137,7 +141,10 @@ function showMessages(messages: string[]): void {
     const button = document.createElement("button");
     button.type = "button";
     button.textContent = message;
-    button.addEventListener("click", () => jumpToMessageLine(editor, message));
+    button.addEventListener("click", () => {
+      showPage("code"); // the line jumped to is seen, and takes the keys
+      jumpToMessageLine(editor, message);
+    });
     item.append(button);
     return item;
   }));
@@ -156,10 +163,9 @@ function enabled(id: ActionId): boolean {
   case "redo":
     return canRedo(editor);
   case "test":
-    return ready && run.run;
+    return ready && run.test;
   case "stepBack":
-    return ready && canStepBack &&
-      (runState === "idle" || runState === "stepPaused" || runState === "stepRefused");
+    return ready && canStepBack && run.stepBack;
   case "clearConsole":
   case "new":
   case "open":
@@ -167,6 +173,7 @@ function enabled(id: ActionId): boolean {
   case "saveAs":
   case "toggleBreakpoint":
   case "presentation":
+  case "switchPage":
   case "about":
     return true;
   default:
@@ -233,7 +240,17 @@ async function openFile(file: OpenedFile): Promise<void> {
   const text = decodeProgram(file.bytes, info as ProgramInfo);
   takeDocument(text, file.name, file.handle, info, text);
   await recovery.remove();
+  if (file.handle) {
+    void recentMenu?.add(file.handle);
+  }
 }
+
+// Where the browser lets a page open a file again (the File System Access API).
+const recentMenu = keepsRecentFiles() ? new RecentMenu(async (file) => {
+  if (await mayDropText()) {
+    await openFile(file);
+  }
+}) : null;
 
 async function open(): Promise<void> {
   if (!await mayDropText()) {
@@ -243,8 +260,7 @@ async function open(): Promise<void> {
   try {
     file = await chooseProgram();
   } catch (error) {
-    // The browser refused its file dialog (it wants a click first).
-    await tell(`Die Datei konnte nicht geöffnet werden: ${error instanceof Error ? error.message : error}`);
+    await tellOpenFailed(error);
     return;
   }
   if (file) {
@@ -360,19 +376,11 @@ function startRun(untilLine?: number): void {
 
 // --- Testen ---
 
-// The test file loaded, with the mnemonic set it names once read, or why
-// that set cannot be used.
-let tests: (StoredFile & { info: TestFileInfo; syntax: StoredFile | null; problem: string | null }) | null = null;
+// The test file loaded, with the mnemonic set it names once read (or the
+// test file itself, for a set written into it), or why that set cannot be used.
+type ExerciseSet = StoredFile & { inTestFile?: boolean };
+let tests: (StoredFile & { info: TestFileInfo; syntax: ExerciseSet | null; problem: string | null }) | null = null;
 const testsPage = new TestsPage(element("tests"), replay);
-
-function showPage(tests: boolean): void {
-  element("console").hidden = tests;
-  element("tests").hidden = !tests;
-  element("show-console").setAttribute("aria-pressed", String(!tests));
-  element("show-tests").setAttribute("aria-pressed", String(tests));
-}
-element("show-console").addEventListener("click", () => showPage(false));
-element("show-tests").addEventListener("click", () => showPage(true));
 
 // The set a test file names lies beside it, where a page cannot look: it
 // is chosen with the test file, or asked for.
@@ -408,7 +416,9 @@ async function loadTests(): Promise<boolean> {
   await leaveExercise();
   tests = { name: file.name, bytes, info: answer.info, syntax: null, problem: null };
   const syntaxName = answer.info.syntaxFile;
-  if (syntaxName) {
+  if (answer.info.embeddedSyntax) {
+    tests.syntax = { name: file.name, bytes, inTestFile: true };
+  } else if (syntaxName) {
     const syntaxFile = await exerciseSyntaxFile(syntaxName, chosen);
     if (syntaxFile) {
       tests.syntax = { name: syntaxFile.name, bytes: new Uint8Array(await syntaxFile.arrayBuffer()) };
@@ -420,7 +430,7 @@ async function loadTests(): Promise<boolean> {
   testsPage.showMessage(tests.problem ??
     "Testen (Umschalt+F9) wendet die Testfälle der Aufgabe auf das Programm an.");
   testsPage.showTask(answer.info.task);
-  showPage(true);
+  showPage("tests");
   return true;
 }
 element("load-tests").addEventListener("click", () => void loadTests());
@@ -435,12 +445,12 @@ async function runTests(): Promise<void> {
   if (chosen.problem) {
     testsPage.showMessage(chosen.problem);
     testsPage.showTask(chosen.info.task);
-    showPage(true);
+    showPage("tests");
     return;
   }
   const answer = await request({ kind: "grade", program: program(), bytes: chosen.bytes, name: chosen.name },
                                "graded", "testsFailed");
-  showPage(true);
+  showPage("tests");
   if (answer.kind === "testsFailed") {
     testsPage.showMessage(answer.message);
     return;
@@ -459,7 +469,7 @@ function replay(verdict: CaseVerdict): void {
   if (!runActionsFor(runState).run) {
     return;
   }
-  showPage(false);
+  showPage("console");
   consoleView.append(`--- Test: Fall „${verdict.name}“ ---\n`);
   beforePress = runState;
   stepping = false;
@@ -475,8 +485,9 @@ function showSyntaxNote(name: string | null): void {
 }
 
 // Puts a set in effect; the core's reason when it cannot be used.
-async function applySyntax(file: StoredFile | null, note: string | null): Promise<string | null> {
-  const answer = await request({ kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
+async function applySyntax(file: ExerciseSet | null, note: string | null): Promise<string | null> {
+  const answer = await request(file?.inTestFile ? { kind: "loadTestSyntax", bytes: file.bytes, name: file.name }
+    : { kind: "loadSyntax", bytes: file?.bytes ?? null }, "syntax", "syntaxFailed");
   if (answer.kind === "syntaxFailed") {
     return answer.message;
   }
@@ -561,6 +572,7 @@ fillChoice<NumberFormat>("number-format", [["decimal", "Zahlen dezimal"],
   ["hexadecimal", "Zahlen hexadezimal"], ["both", "Zahlen dezimal und hexadezimal"]], "format",
   "decimal", (format) => values.setFormat(format));
 fillChoice<Colours>("colours", colourChoices, "colours", "system", applyColours);
+fillChoice<Layout>("layout", layoutChoices, "layout", "side", applyLayout);
 
 // --- the actions ---
 
@@ -606,6 +618,7 @@ const perform: Record<ActionId, () => void> = {
   toggleBreakpoint: () => void toggleBreakpoint(),
   clearConsole: () => consoleView.clear(),
   presentation: () => setPresentation(!inPresentation()),
+  switchPage,
   // The licence's text only when asked for: not in the way of the first key.
   about: () => void import("./about.ts").then(({ showAbout }) => showAbout(reference)),
 };
@@ -638,6 +651,9 @@ for (const action of actions) {
   buttons.set(action.id, button);
   element("toolbar").append(button);
 }
+if (recentMenu) {
+  buttons.get("saveAs")?.after(recentMenu.button); // where the window's Datei menu has it
+}
 updateButtons();
 
 // The run keys work wherever the focus is, and the browser does not act on them.
@@ -666,6 +682,8 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   const after = refused ? beforePress : runState;
   const next = nextRunState(after, state, refused, stepping);
   if (cause === "run" || cause === "step") {
+    // A run brings its console to the front; a refused one, the messages.
+    showPage(refused ? "code" : "console");
     if (!refused) {
       element("console").focus();
     }
@@ -742,6 +760,7 @@ function takeReport(event: MessageEvent<Report>): void {
     element("load-state").textContent = report.message;
     return;
   case "syntaxTest":
+    showPage("code"); // where its messages are
     showTest(report.result);
     return;
   case "update": {

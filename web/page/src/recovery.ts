@@ -4,6 +4,7 @@
 // copy while it is open, so another tab never offers the copy of a page
 // that still has it (where the browser has no locks, plain http, every
 // copy but the page's own is offered).
+import { inStore as inDatabase } from "./browser-database.ts";
 import type { FileFormat } from "./file-codec.ts";
 
 export interface RecoveryCopy extends FileFormat {
@@ -15,33 +16,11 @@ export interface RecoveryCopy extends FileFormat {
   written: number;
 }
 
-const storeName = "recovery";
 const lockPrefix = "quarnel32-recovery-";
 const delayMilliseconds = 2000;
 
-function openDatabase(): Promise<IDBDatabase> {
-  return new Promise((done, fail) => {
-    const request = indexedDB.open("quarnel32", 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(storeName, { keyPath: "id" });
-    request.onsuccess = () => done(request.result);
-    request.onerror = () => fail(request.error);
-  });
-}
-
-async function inStore<T>(mode: IDBTransactionMode,
-                          work: (store: IDBObjectStore) => IDBRequest<T>): Promise<T> {
-  const database = await openDatabase();
-  try {
-    return await new Promise<T>((done, fail) => {
-      const transaction = database.transaction(storeName, mode);
-      const request = work(transaction.objectStore(storeName));
-      transaction.oncomplete = () => done(request.result);
-      transaction.onerror = () => fail(transaction.error);
-    });
-  } finally {
-    database.close();
-  }
-}
+const inStore = <T>(mode: IDBTransactionMode, work: (store: IDBObjectStore) => IDBRequest<T>) =>
+  inDatabase("recovery", mode, work);
 
 function isCopy(value: unknown): value is RecoveryCopy {
   const copy = value as RecoveryCopy;

@@ -31,6 +31,8 @@ export type Command =
   | { kind: "detect"; bytes: Uint8Array }
   /** A Syntax.ini's bytes, or null for the built-in syntax. */
   | { kind: "loadSyntax"; bytes: Uint8Array | null }
+  /** The set written into a test file ([Syntax]), answered as loadSyntax is. */
+  | { kind: "loadTestSyntax"; bytes: Uint8Array; name: string }
   | { kind: "holdsCommand"; line: number; text: string }
   | { kind: "readTests"; bytes: Uint8Array; name: string }
   | { kind: "grade"; program: string; bytes: Uint8Array; name: string }

@@ -1,6 +1,7 @@
 // The run's states as the window knows them, and which run commands each
 // allows: every enabled state of the buttons follows from the state alone.
 import type { RunState } from "../../core/src/quarnel-core.ts";
+import windowTable from "./run-actions.json";
 
 export type PageRunState =
   | "idle"
@@ -17,35 +18,28 @@ export interface RunActions {
   continue: boolean;
   runToCursor: boolean; // Bis Cursor ausführen
   pause: boolean;
+  stepBack: boolean; // when there is a step to go back to
+  test: boolean; // Testen
 }
 
-const table: Record<PageRunState, RunActions> = {
-  idle: {
-    run: true, checkSyntax: true, step: true, abort: false, continue: false, runToCursor: true,
-    pause: false,
-  },
-  running: {
-    run: false, checkSyntax: false, step: false, abort: true, continue: false, runToCursor: false,
-    pause: true,
-  },
-  stepExecuting: {
-    run: false, checkSyntax: false, step: false, abort: true, continue: false, runToCursor: false,
-    pause: false,
-  },
-  stepPaused: {
-    run: false, checkSyntax: false, step: true, abort: true, continue: true, runToCursor: true,
-    pause: false,
-  },
-  // The sequence keeps its copy, but nothing runs that could be aborted; a
-  // Run starts over on the current text.
-  stepRefused: {
-    run: true, checkSyntax: true, step: true, abort: false, continue: false, runToCursor: false,
-    pause: false,
-  },
+// The window's table, row by row under its own state names; a native test
+// holds it equal to the window's, so both enable the same commands.
+const windowRows: Record<string, RunActions> = windowTable;
+
+// Each page state behaves as one of the window's: idle as the end of a run
+// (Schritt zurück leads back into it when the core kept its steps), a run's
+// prompt as the run, a Step's prompt as the Step, a run stopped by Anhalten
+// as a paused step.
+const windowState: Record<PageRunState, string> = {
+  idle: "Ended",
+  running: "Running",
+  stepExecuting: "Stepping",
+  stepPaused: "PausedAfterStep",
+  stepRefused: "StepRefused",
 };
 
 export function runActionsFor(state: PageRunState): RunActions {
-  return table[state];
+  return windowRows[windowState[state]];
 }
 
 /**

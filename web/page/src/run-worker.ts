@@ -31,8 +31,8 @@ let untilLine: number | undefined;
 let tempo = 0;
 let tempoTimer = 0;
 let lastSteps = 0;
-// The Syntax.ini in effect, for the fresh machine of a replayed case.
-let syntaxBytes: Uint8Array | null = null;
+// Puts the set in effect again, for the fresh machine of a replayed case.
+let loadSyntaxAgain = () => core.loadSyntax(null);
 // A replayed case's numbers not yet typed.
 let replayInputs: string[] = [];
 
@@ -220,14 +220,18 @@ function handle(command: Command): void {
     post({ kind: "detected", info: core.setProgram(command.bytes) });
     return;
   case "loadSyntax":
+  case "loadTestSyntax": {
+    const load = command.kind === "loadSyntax" ? () => core.loadSyntax(command.bytes)
+      : () => core.loadTestFileSyntax(command.bytes, command.name);
     try {
-      const syntax = core.loadSyntax(command.bytes);
-      syntaxBytes = command.bytes;
+      const syntax = load();
+      loadSyntaxAgain = load;
       post({ kind: "syntax", syntax, state: core.state(), cells: cellWindow() });
     } catch (error) {
       post({ kind: "syntaxFailed", message: error instanceof CoreError ? error.message : String(error) });
     }
     return;
+  }
   case "holdsCommand":
     post({ kind: "holdsCommand", line: command.line, holds: core.lineHoldsCommand(command.text) });
     return;
@@ -247,7 +251,7 @@ function handle(command: Command): void {
     }
     return;
   case "replay": {
-    core.loadSyntax(syntaxBytes); // every value 0, as grading starts
+    loadSyntaxAgain(); // every value 0, as grading starts
     core.setProgram(command.program);
     const test = core.syntaxTest();
     breakpoints = command.stopLines;

@@ -1,9 +1,11 @@
 // The page's look: light and dark (the system's or chosen, remembered),
 // the presentation mode, the Info box, a tablet's screen, and the
 // accessibility check of each of these states.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe } from "node:test";
 import assert from "node:assert/strict";
-import { axeViolations, pageTest as it, setProgram, useSite } from "./support.mjs";
+import { axeViolations, pageTest as it, root, setProgram, useSite } from "./support.mjs";
 
 const site = useSite();
 
@@ -33,7 +35,7 @@ describe("colours", () => {
 });
 
 describe("presentation mode and the Info box", () => {
-  it("large type with Umschalt+F11, back with Esc; the Info box lists the commands and the licence", async () => {
+  it("large type with Umschalt+F11, back with Esc; the Info box lists the commands, the licence, the change log and the credits", async () => {
     const page = await site.open();
     await setProgram(page, "data 5\nend.\n");
     await page.keyboard.press("F8");
@@ -52,8 +54,44 @@ describe("presentation mode and the Info box", () => {
     assert.deepEqual(await axeViolations(page), []);
     await dialog.locator("[role=tab]", { hasText: "Lizenz" }).click();
     assert.match(await panel.textContent(), /^Mozilla Public License Version 1\.1/);
+    // The window's texts, from the files the window's build takes them from.
+    for (const [tab, file, lines, first] of [["ChangeLog", "ChangeLog.txt", 40, "Version 0.3"],
+      ["Credits", "Credits.txt", 14, "Ein herzliches Dankeschön an alle, die in irgendeiner Form"]]) {
+      await dialog.locator("[role=tab]", { hasText: tab }).click();
+      const text = await panel.textContent();
+      assert.equal(text, readFileSync(join(root, "ui/resources", file), "utf8").replace(/\n$/, ""));
+      assert.deepEqual([text.split("\n").length, text.split("\n")[0]], [lines, first]);
+      assert.deepEqual(await axeViolations(page), []);
+    }
     await dialog.locator("button", { hasText: "Schließen" }).click();
     assert.equal(await dialog.count(), 0);
+    await page.context().close();
+  });
+
+  it("the Info box's tabs are chosen with the arrow keys, Home and End", async () => {
+    const page = await site.open();
+    await page.keyboard.press("F1");
+    const dialog = page.locator("dialog.about");
+    await dialog.locator("[role=tab]", { hasText: "Mnemonics" }).focus();
+    const moves = [
+      ["ArrowRight", "Lizenz"], ["End", "Credits"], ["ArrowRight", "Mnemonics"],
+      ["ArrowLeft", "Credits"], ["Home", "Mnemonics"],
+    ];
+    for (const [key, chosen] of moves) {
+      await page.keyboard.press(key);
+      const state = await dialog.evaluate((box) => {
+        const shown = box.querySelector("[role=tabpanel]:not([hidden])");
+        return {
+          focused: document.activeElement.textContent,
+          selected: box.querySelector("[role=tab][aria-selected=true]").textContent,
+          shown: document.getElementById(shown.getAttribute("aria-labelledby")).textContent,
+          onTabWay: [...box.querySelectorAll("[role=tab]")]
+            .filter((tab) => tab.tabIndex === 0).map((tab) => tab.textContent),
+        };
+      });
+      assert.deepEqual(state, { focused: chosen, selected: chosen, shown: chosen, onTabWay: [chosen] },
+                       key);
+    }
     await page.context().close();
   });
 
@@ -77,6 +115,29 @@ describe("presentation mode and the Info box", () => {
       });
       assert.deepEqual(outside, []);
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+      await page.context().close();
+    });
+  }
+
+  // The widest values there are, in every number format, on every screen
+  // and a phone's: no cell of the value list is cut off or off the screen.
+  const smallest = "data -2147483647\nstor 0\ndata 1\nstor 1\nlade 0\nsub- 1\nstor 2\nend.\n";
+  for (const { name, width, height } of [...screens, { name: "a phone", width: 390, height: 844 }]) {
+    it(`on ${name} the value list shows its widest values whole`, async () => {
+      const page = await site.open();
+      await page.setViewportSize({ width, height });
+      await setProgram(page, smallest);
+      await page.keyboard.press("F9");
+      await page.waitForFunction(() => document.getElementById("steps").textContent === "Schritte: 7");
+      for (const format of ["decimal", "hexadecimal", "both"]) {
+        await page.selectOption("#number-format", format);
+        const cut = await page.evaluate(() =>
+          [...document.querySelectorAll("#values .row span")]
+            .filter((cell) => cell.scrollWidth > cell.clientWidth + 1 ||
+                              cell.getBoundingClientRect().right > window.innerWidth + 1)
+            .map((cell) => cell.textContent));
+        assert.deepEqual(cut, [], format);
+      }
       await page.context().close();
     });
   }

@@ -298,6 +298,7 @@ describe("keys", () => {
     { key: "n", ctrlKey: true, altKey: true, action: "Neu", name: "Strg+Alt+N" },
     { key: "F11", shiftKey: true, action: "Präsentationsmodus", name: "Umschalt+F11" },
     { key: "F1", action: "Info...", name: "F1" },
+    { key: "F12", ctrlKey: true, action: "Umschalten Code/Console", name: "Strg+F12" },
   ];
   it("the page's keys are its own, and each button's title names its key", async () => {
     const page = await openPage();

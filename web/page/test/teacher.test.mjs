@@ -243,3 +243,48 @@ describe("an exercise's own mnemonic set", () => {
     await page.context().close();
   });
 });
+
+describe("a set written into the test file", () => {
+  // Only the written-in set knows ENDE; case fünf fails, to be replayed.
+  const program = "read 0\nwrit 0\nENDE\n";
+  const withSet = (set) => `[Aufgabe]\nGib die Zahl aus.\n[Syntax]\n${set}` +
+    "[Fall: vier]\nEingabe: 4\nAusgabe: 4\n[Fall: fünf]\nEingabe: 5\nAusgabe: 6\n";
+
+  async function loadExercise(page, set) {
+    await setProgram(page, program);
+    await choose(page, "#load-tests", "aufgabe.test", withSet(set));
+    await page.waitForFunction(() => document.querySelector("#tests .task")?.textContent === "Gib die Zahl aus.");
+  }
+
+  it("is in effect for Testen and a replayed case, and the status bar names the test file", async () => {
+    const page = await site.open();
+    await loadExercise(page, "[GeneralSettings]\nStackSize=3\n[BasicOperators]\nEnd=ENDE\n");
+    assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: aufgabe.test (Aufgabe)");
+    await page.keyboard.press("Shift+F9");
+    await page.locator("#tests .cases li").first().waitFor();
+    assert.deepEqual(await page.locator("#tests .cases .mark").allTextContents(), ["✔", "✘"]);
+    await page.locator("#tests .cases button", { hasText: "fünf" }).click();
+    await waitForRunState(page, "idle");
+    // With the built-in set, ENDE fails the syntax test and nothing runs.
+    const lines = await consoleLines(page);
+    assert.deepEqual([lines[0], lines.at(-3)], ["--- Test: Fall „fünf“ ---", "--- Programmende ---"]);
+    assert.deepEqual(await page.locator("#values [role=rowheader]").allTextContents(),
+      ["Akkumulator (EAX)", "InstructionPointer (EIP)", " ", "ZeroFlag (ZF)", "SignFlag (SF)", " ", "0", "1", "2"]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  it("that cannot be used is told on the Tests page with its line, and nothing is graded", async () => {
+    const page = await site.open();
+    await loadExercise(page, "[GeneralSettings]\nStackSize=-3\n");
+    assert.equal(await page.textContent("#tests .summary"),
+      "Der Befehlssatz der Aufgabe ist nicht verwendbar: Testdatei „aufgabe.test“, Abschnitt [Syntax] in Zeile 3: " +
+      "Die Stack-Größe -3 ist ungültig: Sie darf nicht negativ sein.\n\nEs gilt weiter der bisherige Befehlssatz.");
+    assert.equal(await page.textContent("#syntax-note"), "Befehlssatz: Standard");
+    await page.keyboard.press("Shift+F9");
+    await page.waitForTimeout(300); // a grading would list its cases by now
+    assert.equal(await page.locator("#tests .cases li").count(), 0);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.context().close();
+  });
+});
