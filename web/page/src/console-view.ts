@@ -325,7 +325,7 @@ export class ConsoleView {
       // The view ends at the last line: which rows it shows is known without
       // asking the page where it is scrolled to, which would lay the page
       // out once before the new rows are in and once after. The rows are
-      // redrawn every frame while a run writes, so none are drawn ahead.
+      // redrawn with each update while a run writes, so none are drawn ahead.
       bottom = count;
       top = Math.max(0, count - Math.ceil(this.viewHeight / height) - 1);
     } else {

@@ -54,6 +54,7 @@ export class ValueList {
   private scrollTop = 0;
   private viewHeight = 0;
   private height = defaultRowHeight;
+  private spaceHeight = -1;
 
   constructor(private readonly host: HTMLElement,
               private readonly wantCells: (first: number, count: number) => void) {
@@ -213,17 +214,17 @@ export class ValueList {
     }
   }
 
-  // A run updates the list every frame: the rows in view stay the same
-  // elements, and only what differs is written, so the page restyles and
+  // A run updates the list many times a second: the rows in view stay the
+  // same elements, and only what differs is written, so the page restyles and
   // lays out the few cells that changed rather than the whole list.
   private render(): void {
     const rowHeight = this.height;
     const total = fixedRows + this.stackSize;
     const natural = total * rowHeight;
     const space = Math.min(natural, maxSpace);
-    const spaceHeight = `${space}px`;
-    if (this.spacer.style.height !== spaceHeight) {
-      this.spacer.style.height = spaceHeight;
+    if (this.spaceHeight !== space) {
+      this.spaceHeight = space;
+      this.spacer.style.height = `${space}px`;
     }
     // Where the view would be in the whole list, and how far the rows move
     // up to be there.
