@@ -31,19 +31,39 @@ const frames = { a: [], Enter: [], Backspace: [] };
 const program = Array.from({ length: lines }, (_, i) =>
   i % 10 === 0 ? `; Abschnitt ${i}` : `lade ${i % 32}\t; Zeile ${i}`).join("\n") + "\nend.\n";
 
+// Where a click lands in the editor's text.
+const editorSpot = await (async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(site.url);
+  const box = await page.locator(".cm-content").boundingBox();
+  await context.close();
+  return { x: box.x + box.width / 2, y: box.y + 10 };
+})();
+
 for (let round = 0; round < rounds; ++round) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
   await page.goto(site.url, { waitUntil: "commit" });
-  await page.click(".cm-content");
-  await page.keyboard.type("x");
-  // Times from the navigation's start, read in the page.
+  // A click where the editor will be and a key, again and again as an
+  // impatient user would, until the first key reaches the text: no waiting
+  // for the harness to find the editor and see it stand still, which takes
+  // frames of its own. Times from the navigation's start, read in the page.
+  let typing = true;
+  const pressing = (async () => {
+    while (typing) {
+      await page.mouse.click(editorSpot.x, editorSpot.y);
+      await page.keyboard.press("x");
+    }
+  })();
   editable.push(await page.evaluate(async () => {
-    while (!window.quarnelPage || window.quarnelPage.editor.state.doc.toString() !== "x") {
+    while (!window.quarnelPage || window.quarnelPage.editor.state.doc.length === 0) {
       await new Promise((done) => requestAnimationFrame(done));
     }
     return performance.now();
   }));
+  typing = false;
+  await pressing;
   await page.waitForSelector("body[data-ready=true]");
   ready.push(await page.evaluate(() => performance.getEntriesByName("quarnel32-ready")[0].startTime));
 

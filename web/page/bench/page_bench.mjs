@@ -7,7 +7,8 @@
 //   - how long Anhalten and Abbrechen take to show during an endless traced
 //     loop, and the longest main-thread task meanwhile: by the clock (the
 //     browser's long tasks) and by the main thread's own CPU time (from a
-//     trace), which the other programs of a shared machine do not stretch.
+//     trace), which the other programs of a shared machine do not stretch,
+//     and the share of the time the main thread spent working.
 //
 //   node bench/page_bench.mjs [ITERATIONS]    (in web/page, after npm run build)
 // Environment: QUARNEL_BIN_DIR, QUARNEL_SITE_DIR, CHROMIUM.
@@ -65,6 +66,7 @@ const pauses = [];
 const aborts = [];
 let longestTask = 0;
 let longestTaskCpu = 0;
+const mainThreadShares = [];
 const file = join(mkdtempSync(join(tmpdir(), "quarnel-bench-")), "zaehlen.txt");
 writeFileSync(file, counting(iterations));
 for (let round = 0; round < rounds; ++round) {
@@ -98,11 +100,18 @@ for (let round = 0; round < rounds; ++round) {
   const events = JSON.parse((await browser.stopTracing()).toString()).traceEvents;
   const main = events.filter((e) => e.name === "thread_name" && e.args.name === "CrRendererMain")
     .map((e) => `${e.pid}:${e.tid}`);
+  let cpu = 0;
+  let from = Infinity;
+  let to = 0;
   for (const e of events) {
-    if (e.name.endsWith("RunTask") && e.ph === "X" && main.includes(`${e.pid}:${e.tid}`)) {
+    if (e.name === "ThreadControllerImpl::RunTask" && e.ph === "X" && main.includes(`${e.pid}:${e.tid}`)) {
       longestTaskCpu = Math.max(longestTaskCpu, (e.tdur ?? 0) / 1000);
+      cpu += (e.tdur ?? 0) / 1000;
+      from = Math.min(from, e.ts);
+      to = Math.max(to, e.ts + e.dur);
     }
   }
+  mainThreadShares.push(cpu / ((to - from) / 1000));
   await page.context().close();
 }
 await browser.close();
@@ -115,4 +124,5 @@ console.log(`${iterations} iterations (${iterations * 4} trace lines): page ${ms
 console.log(`Anhalten shown after: median ${ms(median(pauses))}, most ${ms(Math.max(...pauses))}`);
 console.log(`Abbrechen shown after: median ${ms(median(aborts))}, most ${ms(Math.max(...aborts))}`);
 console.log(`longest main-thread task during the endless loop: ${ms(longestTask)}, ` +
-            `by its CPU time ${ms(longestTaskCpu)}`);
+            `by its CPU time ${ms(longestTaskCpu)}; the main thread's CPU time meanwhile: ` +
+            `median ${(100 * median(mainThreadShares)).toFixed(0)} % of the time`);

@@ -87,7 +87,9 @@ export class ConsoleView {
   private follow = true;
   private input: HTMLElement | null = null;
   private height = 16;
-  private measured = -Infinity;
+  // The view's height as last laid out, and the rows' text as last drawn.
+  private viewHeight = 0;
+  private drawn = "";
   // All lines' height, so the scroll bar is the whole console's; the rows
   // on screen lie in it where they belong.
   private readonly space = document.createElement("div");
@@ -102,9 +104,17 @@ export class ConsoleView {
     this.space.append(this.rows);
     host.append(this.space);
     host.addEventListener("scroll", () => {
-      this.follow = host.scrollTop + host.clientHeight >= host.scrollHeight - this.lineHeight();
+      this.follow = host.scrollTop + host.clientHeight >= host.scrollHeight - this.height;
       this.schedule();
     });
+    // The font's size changes with the browser's zoom and the presentation
+    // mode, and so does the console's size. Reading it only then keeps a
+    // frame's draw from styling the page before its rows are in.
+    new ResizeObserver(() => {
+      this.viewHeight = host.clientHeight;
+      this.height = Math.max(1, Math.round(parseFloat(getComputedStyle(host).fontSize) * 1.25));
+      this.schedule();
+    }).observe(host);
     // Only the rows on screen are elements: a selection that holds all of
     // them (Strg+A) copies every line the console keeps in their place.
     document.addEventListener("copy", (event) => {
@@ -158,6 +168,12 @@ export class ConsoleView {
   /** The console's lines as the core wrote them (the prompt waiting excluded). */
   lines(): string[] {
     return this.linesFrom(0, this.count());
+  }
+
+  /** The newest `count` lines (fewer if the console holds fewer). */
+  newest(count: number): string[] {
+    const kept = Math.min(count, this.count());
+    return this.linesFrom(this.count() - kept, kept);
   }
 
   /** Schritt zurück: the newest `count` lines go again. */
@@ -288,18 +304,6 @@ export class ConsoleView {
     return low;
   }
 
-  private lineHeight(): number {
-    // The console's font size may change (the browser's zoom, large type),
-    // but reading it costs a style pass: it is looked at twice a second.
-    // Rows are whole pixels, so the space of n lines is exactly n rows.
-    const now = performance.now();
-    if (now - this.measured > 500) {
-      this.measured = now;
-      this.height = Math.max(1, Math.round(parseFloat(getComputedStyle(this.host).fontSize) * 1.25));
-    }
-    return this.height;
-  }
-
   private schedule(): void {
     if (!this.frame) {
       this.frame = requestAnimationFrame(() => this.draw());
@@ -311,17 +315,32 @@ export class ConsoleView {
       cancelAnimationFrame(this.frame);
       this.frame = 0;
     }
-    const height = this.lineHeight();
+    const height = this.height;
     const count = this.count();
     this.rows.style.lineHeight = `${height}px`;
     this.space.style.height = `${count * height}px`;
+    let top: number;
+    let bottom: number;
+    if (this.follow) {
+      // The view ends at the last line: which rows it shows is known without
+      // asking the page where it is scrolled to, which would lay the page
+      // out once before the new rows are in and once after. The rows are
+      // redrawn with each update while a run writes, so none are drawn ahead.
+      bottom = count;
+      top = Math.max(0, count - Math.ceil(this.viewHeight / height) - 1);
+    } else {
+      const scrolled = this.host.scrollTop;
+      top = Math.max(0, Math.floor(scrolled / height) - overscan);
+      bottom = Math.min(count, Math.ceil((scrolled + this.viewHeight) / height) + overscan);
+    }
+    const text = bottom > top ? this.linesFrom(top, bottom - top).join("\n") : "";
+    this.rows.style.top = `${top * height}px`;
+    if (text !== this.drawn) {
+      this.drawn = text;
+      this.rows.textContent = text;
+    }
     if (this.follow) {
       this.host.scrollTop = this.host.scrollHeight;
     }
-    const top = Math.max(0, Math.floor(this.host.scrollTop / height) - overscan);
-    const bottom = Math.min(count,
-      Math.ceil((this.host.scrollTop + this.host.clientHeight) / height) + overscan);
-    this.rows.style.top = `${top * height}px`;
-    this.rows.textContent = bottom > top ? this.linesFrom(top, bottom - top).join("\n") : "";
   }
 }

@@ -162,7 +162,10 @@ const executingLine = StateField.define<DecorationSet>({
 /** Marks the line (counted from 0) a paused run executes next, scrolled into view; null clears. */
 export function showExecutingLine(view: EditorView, line: number | null): void {
   if (line === null || line < 0 || line >= view.state.doc.lines) {
-    view.dispatch({ effects: executeLine.of(null) });
+    // A run's every update says "no line": the editor hears it only when a mark goes.
+    if (view.state.field(executingLine).size > 0) {
+      view.dispatch({ effects: executeLine.of(null) });
+    }
     return;
   }
   const from = view.state.doc.line(line + 1).from;

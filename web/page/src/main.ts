@@ -9,7 +9,7 @@ import { actionForKey, actions, titleOf } from "./actions.ts";
 import type { ActionId } from "./actions.ts";
 import { storeChoice, storeFile, storedChoice, storedFile } from "./choices.ts";
 import type { StoredFile } from "./choices.ts";
-import { ConsoleView } from "./console-view.ts";
+import { ConsoleView, numberPrompt } from "./console-view.ts";
 import { ask, tell, tellOpenFailed } from "./dialogs.ts";
 import { breakpointLines as shownBreakpointLines, canRedo, canUndo, caretLine, caretText,
   createEditor, fromCopyLine, hasBreakpoint, jumpToMessageLine, keepRunCopy, putBreakpoint, redo,
@@ -81,6 +81,10 @@ let beforePress: PageRunState = "idle";
 let stepping = false;
 let canStepBack = false;
 let reference: string[] = [];
+// Commands per second; 0 is full speed.
+let tempo = 0;
+// Milliseconds between two updates of a run at full speed.
+const fullSpeedUpdatePeriod = 50;
 
 // The document: its file's name (empty for a new one), where it can be
 // written back, its encoding and line breaks, and the text last saved.
@@ -177,20 +181,29 @@ function enabled(id: ActionId): boolean {
   }
 }
 
+// Called on every update of a run: a button is touched only when it changes.
+function setEnabled(button: HTMLButtonElement, on: boolean): void {
+  if (button.disabled === on) {
+    button.disabled = !on;
+  }
+}
+
 function updateButtons(): void {
   for (const [id, button] of buttons) {
-    button.disabled = !enabled(id);
+    setEnabled(button, enabled(id));
   }
   const idle = ready && runState === "idle";
   // A test file may bring its own mnemonics, which a run must not see change.
   for (const id of ["load-syntax", "default-syntax", "load-tests"]) {
-    (element(id) as HTMLButtonElement).disabled = !idle;
+    setEnabled(element(id) as HTMLButtonElement, idle);
   }
 }
 
 function setRunState(state: PageRunState): void {
   runState = state;
-  document.body.dataset.runState = state;
+  if (document.body.dataset.runState !== state) {
+    document.body.dataset.runState = state;
+  }
   updateButtons();
 }
 
@@ -551,7 +564,10 @@ function fillChoice<T extends string>(id: string, choices: Array<[T, string]>, k
 
 fillChoice<string>("tempo", [["1", "1/s"], ["2", "2/s"], ["5", "5/s"], ["10", "10/s"],
   ["25", "25/s"], ["0", "maximal"]], "tempo", "0",
-  (perSecond) => send({ kind: "tempo", perSecond: Number(perSecond) }));
+  (perSecond) => {
+    tempo = Number(perSecond);
+    send({ kind: "tempo", perSecond: tempo });
+  });
 fillChoice<NumberFormat>("number-format", [["decimal", "Zahlen dezimal"],
   ["hexadecimal", "Zahlen hexadezimal"], ["both", "Zahlen dezimal und hexadezimal"]], "format",
   "decimal", (format) => values.setFormat(format));
@@ -681,10 +697,36 @@ function applyRun(cause: string, state: RunState, refused: boolean): void {
   // Anhalten during a read answers while the prompt keeps what was typed.
   if (state.status === "needsNumber") {
     if (!consoleView.asking()) {
+      tellNews([numberPrompt.trim()]);
       consoleView.ask((typed) => send({ kind: "answer", typed }));
     }
   } else {
     consoleView.cancelQuestion();
+  }
+}
+
+// The console redraws the rows it shows, which a screen reader must not
+// hear again: it hears the lines that are news instead. A run at full speed
+// says nothing until it stops (then its last lines); at a tempo, and step
+// by step, each command's lines.
+const newsKept = 10;
+function tellConsoleNews(written: number, state: RunState): void {
+  if (written === 0 || (state.status === "running" && tempo === 0)) {
+    return;
+  }
+  tellNews(consoleView.newest(Math.min(written, 3)).filter((line) => line !== ""));
+}
+
+function tellNews(lines: string[]): void {
+  if (lines.length === 0) {
+    return;
+  }
+  const news = element("console-news");
+  const item = document.createElement("div");
+  item.textContent = lines.join("\n");
+  news.append(item);
+  while (news.childElementCount > newsKept) {
+    news.firstElementChild?.remove();
   }
 }
 
@@ -737,18 +779,24 @@ function takeReport(event: MessageEvent<Report>): void {
       showTest(report.test);
     }
     const refused = report.test !== undefined && !report.test.passed;
+    tellConsoleNews(report.console.lines, report.state);
     applyRun(report.cause, report.state, refused);
     values.show(report.state, report.cells, !refused);
     element("steps").textContent = `Schritte: ${report.state.steps}`;
     if (report.state.status === "running") {
-      // The next slice once this one is drawn: the run goes at the pace the
-      // page can show, and a click waits for one frame at most. A hidden
-      // page draws no frames, so there the run just goes on.
-      if (document.hidden) {
-        setTimeout(() => send({ kind: "taken" }));
-      } else {
-        requestAnimationFrame(() => send({ kind: "taken" }));
-      }
+      // The next update once this one is drawn; the worker runs on meanwhile.
+      // At full speed not before a moment has passed: lines that fly by
+      // faster than anyone reads show a run going on as well at twenty draws
+      // a second, and drawing every frame cost a machine of two cores as
+      // much as the run itself. A click never waits for this. A hidden page
+      // draws no frames, so there the updates just go on.
+      setTimeout(() => {
+        if (document.hidden) {
+          send({ kind: "taken" });
+        } else {
+          requestAnimationFrame(() => send({ kind: "taken" }));
+        }
+      }, tempo === 0 ? fullSpeedUpdatePeriod : 0);
     }
     return;
   }

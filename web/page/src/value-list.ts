@@ -17,6 +17,10 @@ export function hexText(value: number): string {
 const defaultRowHeight = 20;
 const fixedRows = 6; // accumulator, pointer, blank, two flags, blank
 const overscan = 8;
+// Browsers place an element only some millions of pixels down (Firefox
+// about 17.9 million, Chromium 33.5): a longer list gets a shorter scroll
+// range, through which the rows go by at a faster pace.
+const maxSpace = 10000000;
 
 // The flags are no numbers: they stay "True" / "False" in every format.
 const numberKeys = new Set(["accumulator", "instructionPointer"]);
@@ -42,6 +46,15 @@ export class ValueList {
   private format: NumberFormat = "decimal";
   private readonly header: HTMLElement;
   private numbers = { accumulator: 0, instructionPointer: 0 };
+  private columns = 2;
+  private shownRows: ShownRow[] = [];
+  // Where the rows are scrolled to, how high their view is and how high a
+  // row is, as last seen: reading them from the page while it has changes
+  // to lay out would lay it out once more than needed.
+  private scrollTop = 0;
+  private viewHeight = 0;
+  private height = defaultRowHeight;
+  private spaceHeight = -1;
 
   constructor(private readonly host: HTMLElement,
               private readonly wantCells: (first: number, count: number) => void) {
@@ -62,8 +75,18 @@ export class ValueList {
     this.body.append(this.spacer);
     host.append(header, this.body);
     this.setFormat("decimal");
-    this.body.addEventListener("scroll", () => this.render());
-    new ResizeObserver(() => this.render()).observe(this.body);
+    this.body.addEventListener("scroll", () => {
+      this.scrollTop = this.body.scrollTop;
+      this.render();
+    });
+    // The presentation mode's large type changes the rows' height and
+    // moves the list, so its size changes too.
+    new ResizeObserver(() => {
+      this.viewHeight = this.body.clientHeight;
+      this.scrollTop = this.body.scrollTop;
+      this.height = this.rowHeight();
+      this.render();
+    }).observe(this.body);
   }
 
   setFormat(format: NumberFormat): void {
@@ -77,6 +100,12 @@ export class ValueList {
       return cell;
     }));
     this.values = { ...this.values, ...this.numberTexts() };
+    const columns = format === "both" ? 3 : 2;
+    if (columns !== this.columns) {
+      this.columns = columns;
+      this.shownRows.forEach((row) => row.element.remove());
+      this.shownRows = [];
+    }
     this.scheduleRender();
   }
 
@@ -185,12 +214,26 @@ export class ValueList {
     }
   }
 
+  // A run updates the list many times a second: the rows in view stay the
+  // same elements, and only what differs is written, so the page restyles and
+  // lays out the few cells that changed rather than the whole list.
   private render(): void {
-    const rowHeight = this.rowHeight();
+    const rowHeight = this.height;
     const total = fixedRows + this.stackSize;
-    this.spacer.style.height = `${total * rowHeight}px`;
-    const first = Math.max(0, Math.floor(this.body.scrollTop / rowHeight) - overscan);
-    const shown = Math.ceil(this.body.clientHeight / rowHeight) + 2 * overscan;
+    const natural = total * rowHeight;
+    const space = Math.min(natural, maxSpace);
+    if (this.spaceHeight !== space) {
+      this.spaceHeight = space;
+      this.spacer.style.height = `${space}px`;
+    }
+    // Where the view would be in the whole list, and how far the rows move
+    // up to be there.
+    const range = space - this.viewHeight;
+    const top = natural > space && range > 0
+      ? this.scrollTop * (natural - this.viewHeight) / range : this.scrollTop;
+    const offset = this.scrollTop - top;
+    const first = Math.max(0, Math.floor(top / rowHeight) - overscan);
+    const shown = Math.ceil(this.viewHeight / rowHeight) + 2 * overscan;
     const last = Math.min(total, first + shown);
     const cellFirst = Math.max(0, first - fixedRows);
     const cellCount = Math.max(0, last - fixedRows - cellFirst);
@@ -199,29 +242,69 @@ export class ValueList {
       this.lastView = view;
       this.wantCells(cellFirst, cellCount);
     }
-    const rows: HTMLElement[] = [];
+    // Rows that left the view take the places of those that came in.
+    const spare = this.shownRows.filter((row) => row.index < first || row.index >= last);
+    const kept = new Map(this.shownRows.filter((row) => row.index >= first && row.index < last)
+      .map((row) => [row.index, row]));
+    const rows: ShownRow[] = [];
+    let before: Element = this.spacer;
     for (let index = first; index < last; ++index) {
-      const { name, value, hex, changed } = this.row(index);
-      const row = document.createElement("div");
-      row.className = changed ? "row changed" : "row";
-      row.setAttribute("role", "row");
-      row.setAttribute("aria-rowindex", String(index + 2));
-      row.style.top = `${index * rowHeight}px`;
-      const nameCell = document.createElement("span");
-      nameCell.setAttribute("role", "rowheader");
-      nameCell.textContent = name;
-      const valueCell = document.createElement("span");
-      valueCell.setAttribute("role", "cell");
-      valueCell.textContent = value;
-      row.append(nameCell, valueCell);
-      if (this.format === "both") {
-        const hexCell = document.createElement("span");
-        hexCell.setAttribute("role", "cell");
-        hexCell.textContent = hex;
-        row.append(hexCell);
+      const row = kept.get(index) ?? spare.pop() ?? this.newRow();
+      this.fill(row, index, index * rowHeight + offset);
+      // In the order of their numbers, as a screen reader walks them.
+      if (row.element.previousElementSibling !== before) {
+        before.after(row.element);
       }
+      before = row.element;
       rows.push(row);
     }
-    this.body.replaceChildren(this.spacer, ...rows);
+    for (const row of spare) {
+      row.element.remove();
+    }
+    this.shownRows = rows;
   }
+
+  private newRow(): ShownRow {
+    const element = document.createElement("div");
+    element.setAttribute("role", "row");
+    const cells = ["rowheader", "cell", "cell"].slice(0, this.columns).map((role) => {
+      const cell = document.createElement("span");
+      cell.setAttribute("role", role);
+      element.append(cell);
+      return cell;
+    });
+    return { element, cells, index: -1, top: -1, texts: [], changed: null };
+  }
+
+  private fill(row: ShownRow, index: number, top: number): void {
+    const { name, value, hex, changed } = this.row(index);
+    if (row.index !== index) {
+      row.index = index;
+      row.element.setAttribute("aria-rowindex", String(index + 2));
+    }
+    if (row.top !== top) {
+      row.top = top;
+      row.element.style.top = `${row.top}px`;
+    }
+    if (row.changed !== changed) {
+      row.changed = changed;
+      row.element.className = changed ? "row changed" : "row";
+    }
+    [name, value, hex].slice(0, this.columns).forEach((text, column) => {
+      if (row.texts[column] !== text) {
+        row.texts[column] = text;
+        row.cells[column].textContent = text;
+      }
+    });
+  }
+}
+
+// A row element in view, with what it shows now.
+interface ShownRow {
+  element: HTMLElement;
+  cells: HTMLElement[];
+  index: number;
+  top: number;
+  texts: string[];
+  changed: boolean | null;
 }
