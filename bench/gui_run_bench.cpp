@@ -89,13 +89,15 @@ void WindowRunUnrecorded(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     auto& window = Window();
     window.Editor()->setText(CountingLoop(lines / 6));
-    const auto recorder = window.Interpreter().BeforeCommand;
-    window.Interpreter().BeforeCommand = nullptr;
+    auto& machine = window.Interpreter();
+    auto* const history = machine.GetStepHistory();
+    const auto* const written = machine.GetOutputLineCounter();
+    machine.SetStepHistory(nullptr, nullptr);
     for (auto _ : state) {
         window.Actions()[quarnel::TActionId::ClearConsole]->trigger();
         Trigger(window, quarnel::TActionId::Run);
     }
-    window.Interpreter().BeforeCommand = recorder;
+    machine.SetStepHistory(history, written);
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
                                                    benchmark::Counter::kIsRate);
 }

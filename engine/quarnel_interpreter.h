@@ -119,6 +119,8 @@ public:
     // WebAssembly a fifth of its time. `outputLines` counts the lines written so far
     // (the record's output mark). Null for none; neither is owned.
     void SetStepHistory(TStepHistory* history, const std::uint64_t* outputLines);
+    TStepHistory* GetStepHistory() const { return History; }
+    const std::uint64_t* GetOutputLineCounter() const { return OutputLines; }
     std::vector<TStackChange> TakeChangedCells();
 
     virtual void SetOnStackChange(TQuarnelStack::TChangeEvent handler);

@@ -150,6 +150,11 @@ void TStepHistory::Record(const TMachine& machine, const TCommand& command,
         break;
     }
     TPacked& record = Records[Next];
+    // A million records fill no cache: the line a few records ahead is
+    // fetched while the machine goes on, not when the record is written.
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) +
+                                                     32 * sizeof(TPacked)),
+                       1);
     record.Accumulator = machine.GetAccumulator();
     record.InstructionPointer = CommandStart;
     record.CommandLine = machine.GetInstructionPointer();

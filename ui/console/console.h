@@ -72,6 +72,8 @@ public:
     void ClearLines();
     // How many lines were ever collected: a mark RemoveLinesSince goes back to.
     std::uint64_t Written() const { return Store.End(); }
+    // Written() as it changes.
+    const std::uint64_t* WrittenCounter() const { return Store.EndCounter(); }
     // Takes away every line collected after the mark, as if they had never
     // been written; lines a clear took already are not counted twice.
     void RemoveLinesSince(std::uint64_t mark);

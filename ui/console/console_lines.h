@@ -30,6 +30,8 @@ public:
     // First() to End() - 1, the newest MaxLines of them at most.
     std::uint64_t First() const { return FFirst; }
     std::uint64_t End() const { return FEnd; }
+    // End() as it changes, for a recorder that marks every command with it.
+    const std::uint64_t* EndCounter() const { return &FEnd; }
     // A kept line; valid until the next change.
     std::string_view Line(std::uint64_t number) const;
     // The bytes of the kept lines from..to - 1 together, without breaks.

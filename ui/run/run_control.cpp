@@ -72,12 +72,9 @@ void TRunControl::ConnectInterpreter() {
         values->SetSignFlag(value);
     };
     interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
-    interpreter.ProcessMessages = [this](TQuarnelInterpreter& machine) {
-        FHistory.LineDone(machine);
-    };
-    interpreter.BeforeCommand = [this](TQuarnelInterpreter& machine, const TCommand& command) {
-        FHistory.Record(machine, command, FViews.Console->Written());
-    };
+    // Recorded by the machine itself: through hooks, every line would cost
+    // two calls of a std::function.
+    interpreter.SetStepHistory(&FHistory, FViews.Console->WrittenCounter());
 }
 
 void TRunControl::Enter(TRunState state) {
