@@ -1,15 +1,15 @@
 // Colours (light, dark, or the system's) and the presentation mode with
 // large type for the projector.
 
-export type Colours = "system" | "light" | "dark";
+export type Colours = "system" | "light" | "dark" | "contrast";
 export const colourChoices: Array<[Colours, string]> = [
-  ["light", "Hell"], ["dark", "Dunkel"], ["system", "System"],
+  ["light", "Hell"], ["dark", "Dunkel"], ["contrast", "Hoher Kontrast"], ["system", "System"],
 ];
 
 const systemDark = matchMedia("(prefers-color-scheme: dark)");
 let chosen: Colours = "system";
 
-// The style sheet knows two themes; "system" is the one the system's
+// The style sheet knows three themes; "system" is the one the system's
 // setting names now, and follows it when it changes.
 function showColours(): void {
   document.documentElement.dataset.theme =

@@ -18,6 +18,7 @@ describe("colours", () => {
     { system: "dark", choice: "system", paper: "rgb(30, 30, 30)" },
     { system: "dark", choice: "light", paper: "rgb(255, 255, 255)" },
     { system: "light", choice: "dark", paper: "rgb(30, 30, 30)" },
+    { system: "light", choice: "contrast", paper: "rgb(0, 0, 0)" },
   ];
   for (const { system, choice, paper: expected } of cases) {
     it(`${choice} on a ${system} system, remembered, and without violations`, async () => {
@@ -32,6 +33,40 @@ describe("colours", () => {
       await page.context().close();
     });
   }
+});
+
+describe("Hoher Kontrast", () => {
+  it("keeps every text readable while a step sequence marks its line and changed values", async () => {
+    const page = await site.open();
+    await page.selectOption("#colours", "contrast");
+    await setProgram(page, "; zwei Zahlen\ndata 7\nstor 3\nend.\n");
+    for (const steps of [1, 2]) {
+      await page.keyboard.press("F8");
+      await page.waitForFunction((n) => document.getElementById("steps").textContent === `Schritte: ${n}`,
+                                 steps);
+    }
+    // The value list's rows lie in a scrolled layer whose background axe
+    // cannot tell, so the changed cells' contrast is measured here.
+    const ratios = await page.evaluate(() => {
+      const luminance = (colour) => {
+        const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((c) => {
+          const v = Number(c) / 255;
+          return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      return [...document.querySelectorAll("#values .row.changed span:not(:first-child)")]
+        .map((cell) => {
+          const style = getComputedStyle(cell);
+          const [a, b] = [luminance(style.color), luminance(style.backgroundColor)].sort((x, y) => y - x);
+          return (a + 0.05) / (b + 0.05);
+        });
+    });
+    assert.ok(ratios.length > 0);
+    assert.ok(ratios.every((ratio) => ratio >= 4.5), `contrast ratios ${ratios}`);
+    assert.deepEqual(await axeViolations(page), []);
+    await page.context().close();
+  });
 });
 
 describe("presentation mode and the Info box", () => {
