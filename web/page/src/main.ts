@@ -236,6 +236,10 @@ function takeDocument(text: string, name: string, handle: FileHandle | null, for
 }
 
 async function openFile(file: OpenedFile): Promise<void> {
+  if (file.name.toLowerCase().endsWith(".test")) {
+    await openExercise(file);
+    return;
+  }
   const { info } = await request({ kind: "detect", bytes: file.bytes }, "detected");
   const text = decodeProgram(file.bytes, info as ProgramInfo);
   takeDocument(text, file.name, file.handle, info, text);
@@ -406,18 +410,42 @@ async function loadTests(): Promise<boolean> {
   if (!file) {
     return false;
   }
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const answer = await request({ kind: "readTests", bytes, name: file.name }, "tests", "testsFailed");
+  return useTestFile(file.name, new Uint8Array(await file.arrayBuffer()), chosen);
+}
+
+// A test file opened as a program is its exercise. The page cannot look for
+// a program beside it, so an untitled program of the exercise begins; an
+// unreadable test file leaves the document as it was.
+async function openExercise(file: OpenedFile): Promise<void> {
+  if (runState !== "idle") {
+    notice("Eine Aufgabe kann erst geöffnet werden, wenn das Programm beendet ist.");
+    return;
+  }
+  const opened = await useTestFile(file.name, file.bytes, [], async () => {
+    takeDocument("", "", null, newFileFormat, "");
+    await recovery.remove();
+  });
+  if (opened && file.handle) {
+    void recentMenu?.add(file.handle);
+  }
+}
+
+// `chosen`: files picked with it, where the set it names may be. `accepted`
+// runs once the file is known to be a test file, before its set is used.
+async function useTestFile(name: string, bytes: Uint8Array, chosen: File[],
+                           accepted: () => Promise<void> = async () => {}): Promise<boolean> {
+  const answer = await request({ kind: "readTests", bytes, name }, "tests", "testsFailed");
   if (answer.kind === "testsFailed") {
     await tell(answer.message);
     return false;
   }
+  await accepted();
   // The last exercise's set goes with it.
   await leaveExercise();
-  tests = { name: file.name, bytes, info: answer.info, syntax: null, problem: null };
+  tests = { name, bytes, info: answer.info, syntax: null, problem: null };
   const syntaxName = answer.info.syntaxFile;
   if (answer.info.embeddedSyntax) {
-    tests.syntax = { name: file.name, bytes, inTestFile: true };
+    tests.syntax = { name, bytes, inTestFile: true };
   } else if (syntaxName) {
     const syntaxFile = await exerciseSyntaxFile(syntaxName, chosen);
     if (syntaxFile) {

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe } from "node:test";
 import assert from "node:assert/strict";
-import { answer, axeViolations, cli, consoleLines, pageTest as it, setProgram, useSite, waitForRunState }
+import { answer, axeViolations, cli, consoleLines, editorText, pageTest as it, setProgram, useSite, waitForRunState }
   from "./support.mjs";
 
 const site = useSite();
@@ -285,6 +285,42 @@ describe("a set written into the test file", () => {
     await page.waitForTimeout(300); // a grading would list its cases by now
     assert.equal(await page.locator("#tests .cases li").count(), 0);
     assert.deepEqual(await axeViolations(page), []);
+    await page.context().close();
+  });
+});
+
+// Öffnen (and a drop) of the test file itself: the page cannot look for the
+// program beside it, so an untitled program of the exercise begins.
+describe("a test file opened as a program", () => {
+  const noPicker = "delete window.showOpenFilePicker; delete window.showSaveFilePicker";
+
+  it("begins an untitled program of the exercise, which Testen grades", async () => {
+    const page = await site.open({ init: noPicker });
+    await choose(page, "button[data-action=open]", "aufgabe.test",
+      "[Aufgabe]\nGib 5 aus.\n[Fall: fünf]\nAusgabe: 5\n");
+    await page.waitForFunction(() => document.querySelector("#tests .task")?.textContent === "Gib 5 aus.");
+    assert.equal(await page.title(), "Quarnel32 - unbenannt");
+    assert.equal(await editorText(page), "");
+    await setProgram(page, "data 5\nstor 0\nwrit 0\nend.\n");
+    await page.keyboard.press("Shift+F9");
+    await page.locator("#tests .cases li").first().waitFor();
+    assert.deepEqual(await page.locator("#tests .cases .mark").allTextContents(), ["✔"]);
+    await page.context().close();
+  });
+
+  it("an unreadable one is told, and the program stays", async () => {
+    const page = await site.open({ init: noPicker });
+    await setProgram(page, "end.\n");
+    const [chooser] = await Promise.all([page.waitForEvent("filechooser"), (async () => {
+      await page.click("button[data-action=open]");
+      await page.click("dialog[open] button:text-is('Nein')");
+    })()]);
+    await chooser.setFiles({ name: "kaputt.test", mimeType: "text/plain", buffer: Buffer.from("[Fall: a]\nAusgabe 3\n") });
+    const box = page.locator("dialog[open] p");
+    await box.waitFor();
+    assert.match(await box.textContent(), /kaputt\.test/);
+    await page.click("dialog[open] button");
+    assert.equal(await editorText(page), "end.\n");
     await page.context().close();
   });
 });
