@@ -8,13 +8,19 @@
 namespace quarnel {
 
 QString FromCp1252(std::string_view text) {
-    QString result;
-    result.reserve(static_cast<qsizetype>(text.size()));
-    for (const char c : text) {
-        result.append(
-            QChar(static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(c)))));
-    }
+    QString result(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    WriteCp1252(text, result.data());
     return result;
+}
+
+QChar* WriteCp1252(std::string_view text, QChar* out) {
+    for (const char c : text) {
+        // Trace lines are ASCII; only printed texts need the table.
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ =
+            QChar(byte < 0x80 ? char16_t{byte} : static_cast<char16_t>(Cp1252ToCodePoint(byte)));
+    }
+    return out;
 }
 
 std::optional<std::string> ToCp1252(const QString& text, qsizetype* badIndex) {

@@ -12,6 +12,9 @@
 namespace quarnel {
 
 QString FromCp1252(std::string_view text);
+// The same characters written from out on, one per byte, into room the
+// caller made; returns where the next goes.
+QChar* WriteCp1252(std::string_view text, QChar* out);
 
 // Nothing when the text holds a character Windows-1252 cannot represent;
 // badIndex then receives its index in the QString.

@@ -4,7 +4,6 @@
 
 #include "common/qt_text.h"
 #include "number_syntax.h"
-#include "text1252.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -94,12 +93,7 @@ void TConsole::AppendLines(QString& text, std::uint64_t from, std::uint64_t to) 
     text.resize(start + static_cast<qsizetype>(Store.Bytes(from, to) + (to - from)));
     QChar* out = text.data() + start;
     for (std::uint64_t number = from; number < to; ++number) {
-        // Trace lines are ASCII; only printed texts need the table.
-        for (const char c : Store.Line(number)) {
-            const auto byte = static_cast<unsigned char>(c);
-            *out++ = QChar(byte < 0x80 ? char16_t{byte}
-                                       : static_cast<char16_t>(Cp1252ToCodePoint(byte)));
-        }
+        out = WriteCp1252(Store.Line(number), out);
         *out++ = u'\n';
     }
 }
