@@ -28,6 +28,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace {
 
 // Six executed lines per iteration (see run_speed_bench.cpp).
@@ -35,6 +37,14 @@ QString CountingLoop(int iterations) {
     return QStringLiteral("data %1\nstor 0\ndata 1\nstor 1\n:loop\nlade 0\nsub- 1\nstor 0\n"
                           "go.0 :ende\ngoto :loop\n:ende\nend.\n")
         .arg(iterations);
+}
+
+// Processor time of the finished child processes, user and system.
+double ChildrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 long PeakKilobytes() {
@@ -167,12 +177,16 @@ void CliRun(benchmark::State& state) {
     std::ofstream(program) << CountingLoop(lines / 6).toStdString();
     const std::string command =
         std::string(QUARNEL_CLI) + " run " + program.string() + " > /dev/null 2>&1";
+    const double cpuBefore = ChildrenCpuMs();
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("quarnel32-cli failed");
             break;
         }
     }
+    // On a busy machine the processor time compares better with the
+    // window's CPU column than the clock does.
+    state.counters["CPU ms"] = (ChildrenCpuMs() - cpuBefore) / state.iterations();
     std::filesystem::remove(program);
 }
 

@@ -543,7 +543,7 @@ void TQuarnelInterpreter::RestoreStep(const TStepRecord& record) {
         SetSignFlag(record.SignFlag);
     }
     SetInstructionPointer(record.InstructionPointer);
-    CurrentLine = record.CommandLine;
+    CurrentLine = NextCommandLine();
     ExecutedCount = ExecutedCount > 0 ? ExecutedCount - 1 : 0;
     RunStatus = TRunStatus::Paused;
     Pause = TPauseCause::StepBack;

@@ -177,8 +177,8 @@ TEST_P(StepBack, AHistoryGivenToTheMachineRecordsAsTheHooksDo) {
         std::vector<std::vector<std::int64_t>> records;
         while (!history.Empty()) {
             const TStepRecord r = history.Pop();
-            records.push_back({r.Accumulator, r.InstructionPointer, r.CommandLine, r.Cell, r.Value,
-                               r.ZeroFlag, r.SignFlag, static_cast<int>(r.Effect),
+            records.push_back({r.Accumulator, r.InstructionPointer, r.Cell, r.Value, r.ZeroFlag,
+                               r.SignFlag, static_cast<int>(r.Effect),
                                static_cast<std::int64_t>(r.OutputMark)});
         }
         return records;
@@ -190,6 +190,49 @@ TEST_P(StepBack, AHistoryGivenToTheMachineRecordsAsTheHooksDo) {
 
 INSTANTIATE_TEST_SUITE_P(Programs, StepBack, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The output marks come back exactly, however far apart two neighbouring
+// records' marks lie, while the ring drops old records and pops take new
+// ones. In a script, a number records a command at that mark and -1 pops
+// one, which must give the mark expected.
+TEST(StepHistory, GivesBackEveryOutputMark) {
+    struct Script {
+        const char* Name;
+        std::size_t Limit;
+        std::vector<std::int64_t> Moves;
+        std::vector<std::uint64_t> Left; // popped at the end, newest first
+    };
+    constexpr std::int64_t kFar = std::int64_t{1} << 40;
+    const Script scripts[] = {
+        {"NearMarks", 10, {0, 1, 1, 3}, {3, 1, 1, 0}},
+        {"FarMarks", 10, {0, 254, 255, 600, 100000, kFar}, {kFar, 100000, 600, 255, 254, 0}},
+        {"FarMarksDroppedByTheRing", 3, {0, 500, 501, 2000, 2001}, {2001, 2000, 501}},
+        {"AllDroppedButOne", 1, {0, 900, 5000}, {5000}},
+        {"PopsBetween", 4, {0, 300, -1, 1000, 1001, -1, 5000}, {5000, 1000, 0}},
+        {"PoppedEmptyThenFar", 4, {7, -1, 7000, 9000}, {9000, 7000}},
+    };
+    for (const Script& script : scripts) {
+        SCOPED_TRACE(script.Name);
+        Machine m({"lade 0", "end."}, 1);
+        TStepHistory history(script.Limit);
+        std::vector<std::uint64_t> recorded;
+        for (const std::int64_t move : script.Moves) {
+            if (move >= 0) {
+                history.Record(*m.In, TCommand(ckLoad, 0), static_cast<std::uint64_t>(move));
+                recorded.push_back(static_cast<std::uint64_t>(move));
+            } else {
+                ASSERT_FALSE(history.Empty());
+                EXPECT_EQ(history.Pop().OutputMark, recorded.back());
+                recorded.pop_back();
+            }
+        }
+        std::vector<std::uint64_t> left;
+        while (!history.Empty()) {
+            left.push_back(history.Pop().OutputMark);
+        }
+        EXPECT_EQ(left, script.Left);
+    }
+}
 
 TEST(StepHistory, KeepsTheNewestRecordsUpToItsLimit) {
     Machine m({"data 1", "goto 0", "end."}, 1);

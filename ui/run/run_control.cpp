@@ -56,25 +56,26 @@ TRunControl::~TRunControl() {
 
 void TRunControl::ConnectInterpreter() {
     TQuarnelInterpreter& interpreter = *FInterpreter;
-    TValueModel* values = FViews.Values;
-    interpreter.SetOnStackChange(
-        [values](TQuarnelStack& stack, TStackChange change) { values->SetCells(stack, change); });
-    interpreter.OnAccumulatorChange = [values](TQuarnelInterpreter&, std::int32_t value) {
-        values->SetAccumulator(value);
-    };
-    interpreter.OnInstructionPointerChange = [values](TQuarnelInterpreter&, std::int32_t value) {
-        values->SetInstructionPointer(value);
-    };
-    interpreter.OnZeroFlagChange = [values](TQuarnelInterpreter&, bool value) {
-        values->SetZeroFlag(value);
-    };
-    interpreter.OnSignFlagChange = [values](TQuarnelInterpreter&, bool value) {
-        values->SetSignFlag(value);
-    };
+    // The value list takes registers and cells when it is shown, not on
+    // every change: a run changes the instruction pointer on every line, and
+    // a call per change cost a fast run more than its trace lines.
+    interpreter.SetCellLog(true);
     interpreter.OnProgramEnd = [this](TQuarnelInterpreter&) { ProgramEnd(); };
     // Recorded by the machine itself: through hooks, every line would cost
     // two calls of a std::function.
     interpreter.SetStepHistory(&FHistory, FViews.Console->WrittenCounter());
+}
+
+void TRunControl::TakeValues() {
+    TValueModel& values = *FViews.Values;
+    const TQuarnelInterpreter& interpreter = *FInterpreter;
+    values.SetAccumulator(interpreter.GetAccumulator());
+    values.SetInstructionPointer(interpreter.GetInstructionPointer());
+    values.SetZeroFlag(interpreter.GetZeroFlag());
+    values.SetSignFlag(interpreter.GetSignFlag());
+    for (const TStackChange change : FInterpreter->TakeChangedCells()) {
+        values.SetCells(interpreter.GetStack(), change);
+    }
 }
 
 void TRunControl::Enter(TRunState state) {
@@ -376,6 +377,7 @@ void TRunControl::ProgramEnd() {
 }
 
 void TRunControl::FlushView() {
+    TakeValues();
     FViews.Values->Flush();
     FViews.Console->FlushLines();
     emit executedCountChanged(FInterpreter->GetExecutedCount());

@@ -115,6 +115,8 @@ signals:
 
 private:
     void ConnectInterpreter();
+    // Hands the machine's registers and changed cells to the value list.
+    void TakeValues();
     // The one place the state changes. A state that could go back comes
     // without the way back when the history is empty; Closing is final.
     void Enter(TRunState state);
