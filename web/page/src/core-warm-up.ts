@@ -11,10 +11,11 @@
 import type { QuarnelCore } from "../../core/src/quarnel-core.ts";
 import { consoleLineLimit } from "./run-protocol.ts";
 
-// Five commands an iteration, a million in all: as many as the step history
-// keeps, so that its ring reaches its full size. Four lines an iteration are
-// traced.
-const iterations = 200000;
+// Five commands an iteration (four lines traced), 525,000 in all: the step
+// history's ring doubles its room as it fills, and past half of its million
+// records it has all it will take. Twice as many commands would cost a
+// third more at load and gain the first run little.
+const iterations = 105000;
 const warmUpProgram =
   `data ${iterations}\nstor 0\ndata 1\nstor 1\n:loop\nlade 0\nsub- 1\nstor 0\n` +
   "go.0 :ende\ngoto :loop\n:ende\nend.\n";
