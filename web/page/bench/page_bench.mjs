@@ -78,6 +78,9 @@ for (let round = 0; round < rounds; ++round) {
   spawnSync(cli, ["run", file], { stdio: ["ignore", "ignore", "ignore"] });
   cliRuns.push(performance.now() - begin);
 
+  // Headless chromium often loads its own address bar's popup (a page of
+  // its own, in a renderer of its own) for a second or so after a new
+  // window opens: on a machine of two cores, part of this first run's time.
   await setProgram(page, counting(iterations));
   pageRuns.push(await answered(page, "run", "idle"));
   // Beside it, the same run once more in the same page.
