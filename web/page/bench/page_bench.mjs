@@ -2,8 +2,8 @@
 // on a machine whose load changes:
 //   - the built site's size;
 //   - page loaded until the core is ready;
-//   - a traced counting loop run and drawn by the page beside quarnel32-cli
-//     run (to /dev/null);
+//   - a traced counting loop run and drawn by a fresh page beside
+//     quarnel32-cli run (to /dev/null), and run once more in the same page;
 //   - how long Anhalten and Abbrechen take to show during an endless traced
 //     loop, and the longest main-thread task meanwhile: by the clock (the
 //     browser's long tasks) and by the main thread's own CPU time (from a
@@ -61,6 +61,7 @@ console.log(`site: ${all.length} files, ${bytes} bytes, ${gzipped} gzipped`);
 
 const loads = [];
 const pageRuns = [];
+const secondRuns = [];
 const cliRuns = [];
 const pauses = [];
 const aborts = [];
@@ -77,8 +78,13 @@ for (let round = 0; round < rounds; ++round) {
   spawnSync(cli, ["run", file], { stdio: ["ignore", "ignore", "ignore"] });
   cliRuns.push(performance.now() - begin);
 
+  // Headless chromium often loads its own address bar's popup (a page of
+  // its own, in a renderer of its own) for a second or so after a new
+  // window opens: on a machine of two cores, part of this first run's time.
   await setProgram(page, counting(iterations));
   pageRuns.push(await answered(page, "run", "idle"));
+  // Beside it, the same run once more in the same page.
+  secondRuns.push(await answered(page, "run", "idle"));
 
   await setProgram(page, endless);
   await page.evaluate(() => {
@@ -120,7 +126,8 @@ site.close();
 const ms = (value) => `${value.toFixed(1)} ms`;
 console.log(`page loaded and ready: median ${ms(median(loads))}`);
 console.log(`${iterations} iterations (${iterations * 4} trace lines): page ${ms(median(pageRuns))}, ` +
-            `quarnel32-cli ${ms(median(cliRuns))}, ratio ${(median(pageRuns) / median(cliRuns)).toFixed(2)}`);
+            `quarnel32-cli ${ms(median(cliRuns))}, ratio ${(median(pageRuns) / median(cliRuns)).toFixed(2)}; ` +
+            `the page's second run ${ms(median(secondRuns))}`);
 console.log(`Anhalten shown after: median ${ms(median(pauses))}, most ${ms(Math.max(...pauses))}`);
 console.log(`Abbrechen shown after: median ${ms(median(aborts))}, most ${ms(Math.max(...aborts))}`);
 console.log(`longest main-thread task during the endless loop: ${ms(longestTask)}, ` +

@@ -6,6 +6,7 @@ import createQuarnelCore from "quarnel32-core-module";
 import wasmUrl from "quarnel32-core-wasm?url";
 import { CoreError, QuarnelCore } from "../../core/src/quarnel-core.ts";
 import type { ConsoleBytes, RunState } from "../../core/src/quarnel-core.ts";
+import { warmCore } from "./core-warm-up.ts";
 import { consoleLineLimit } from "./run-protocol.ts";
 import type { CellWindow, Command, Report } from "./run-protocol.ts";
 
@@ -278,7 +279,7 @@ onmessage = (event: MessageEvent<Command>) => {
   handle(event.data);
 };
 
-QuarnelCore.create(createQuarnelCore, { locateFile: () => wasmUrl }).then(
+warmCore(() => QuarnelCore.create(createQuarnelCore, { locateFile: () => wasmUrl })).then(
   (created) => {
     core = created;
     post({ kind: "ready", syntax: core.syntax(), state: core.state(), cells: cellWindow() });

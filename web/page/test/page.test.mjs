@@ -101,6 +101,41 @@ describe("the syntax test", () => {
   });
 });
 
+describe("the page at start", () => {
+  // The core has run a long loop before the page gets it (for the speed of
+  // the first run): the page must see nothing of it.
+  it("shows a fresh machine: values 0, flags unwritten, no steps, an empty console", async () => {
+    const page = await openPage();
+    const shown = await page.evaluate(() => ({
+      rows: [...document.querySelectorAll("#values .value-rows [role=row]")].slice(0, 9)
+        .map((row) => [...row.children].map((cell) => cell.textContent)),
+      changed: document.querySelectorAll("#values .changed").length,
+      steps: document.querySelector("#steps").textContent,
+      lines: window.quarnelPage.consoleLines(),
+    }));
+    assert.deepEqual(shown, {
+      rows: [["Akkumulator (EAX)", "0"], ["InstructionPointer (EIP)", "0"], [" ", ""],
+             ["ZeroFlag (ZF)", "false"], ["SignFlag (SF)", "false"], [" ", ""],
+             ["0", "0"], ["1", "0"], ["2", "0"]],
+      changed: 0,
+      steps: "",
+      lines: [],
+    });
+    assert.deepEqual(await enabledOf(page, ["stepBack", "continue", "abort"]), []);
+
+    // The first step is the machine's first: one step back and no further.
+    await setProgram(page, "data 1\nstor 1\nend.\n");
+    await page.keyboard.press("F8");
+    await waitForRunState(page, "stepPaused");
+    assert.equal(await page.textContent("#steps"), "Schritte: 1");
+    await page.click("button[data-action=stepBack]");
+    await page.waitForFunction(() => document.querySelector("#steps").textContent === "Schritte: 0");
+    assert.deepEqual(await enabledOf(page, ["stepBack"]), []);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+});
+
 describe("a run", () => {
   // The transcript equals quarnel32-cli's for the same program and numbers.
   const cases = [
