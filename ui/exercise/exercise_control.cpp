@@ -1,6 +1,7 @@
 #include "exercise/exercise_control.h"
 
 #include "common/qt_text.h"
+#include "common/vector_state.h"
 #include "common/workbench_settings.h"
 #include "document/document.h"
 #include "editor/code_editor.h"
@@ -185,6 +186,7 @@ void TTestControl::Test() {
                                              "nennt die Fehler. Getestet wird erst danach."));
         return;
     }
+    ClearUpperVectorState();
     const TSubmissionResult result = GradeProgram(FEditor->Lines(), FSyntax, FTests);
     FPage->ShowResults(QFileInfo(path).fileName(), FTests, result);
     FShowPage();

@@ -2,6 +2,7 @@
 
 #include "common/finally.h"
 #include "common/qt_text.h"
+#include "common/vector_state.h"
 #include "console/console.h"
 #include "editor/code_editor.h"
 #include "editor/run_marks.h"
@@ -287,6 +288,7 @@ void TRunControl::Step() {
     }
     BeginExecuting();
     Enter(TRunState::Stepping);
+    ClearUpperVectorState();
     TRunStatus status = FInterpreter->StepSlice(FViews.Console->Lines());
     if (status == TRunStatus::NeedsNumber && FReplayInputs) {
         status = AnswerFromReplay();

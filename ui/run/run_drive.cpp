@@ -6,6 +6,7 @@
 
 #include "run/run_control.h"
 
+#include "common/vector_state.h"
 #include "console/console.h"
 #include "editor/run_marks.h"
 #include "values/value_view.h"
@@ -61,6 +62,7 @@ void TRunControl::Drive() {
         FDrive.start(kHeldIntervalMs);
         return;
     }
+    ClearUpperVectorState();
     if (FTempo > 0) {
         RunOneCommand();
     } else {
