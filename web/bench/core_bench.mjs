@@ -8,7 +8,8 @@
 //     all of it decoded to text;
 //   - how long runFor(8) and taking the console as the worker does take to
 //     come back during an endless traced loop (by the clock of the thread
-//     that runs them, and its CPU time);
+//     that runs them; CPU time of the Node process, helper threads
+//     included, or of the page's main thread);
 //   - the size of the module (.wasm and its JavaScript glue).
 //
 //   node web/bench/core_bench.mjs [ITERATIONS]      (after scripts/quarnel.sh test)
