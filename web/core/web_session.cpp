@@ -121,8 +121,9 @@ TRunStatus TWebSession::RunFor(double milliseconds) {
             FLinesPerCheck = std::clamp<std::uint64_t>(
                 static_cast<std::uint64_t>(perMillisecond * kCheckMilliseconds), 16, 1 << 22);
         }
-        // The next lines would end past the time: stop before them.
-        if (elapsed + kCheckMilliseconds > milliseconds) {
+        // The next lines would end past the time: stop before them (and at
+        // once for a time that is no number).
+        if (!(elapsed + kCheckMilliseconds <= milliseconds)) {
             return Status();
         }
     }

@@ -204,7 +204,7 @@ describe("runFor, the slice a page's worker runs", () => {
     core.setProgram(loop);
     core.start();
     let steps = 0;
-    for (const ms of [0, 1, 0]) {
+    for (const ms of [0, 1, 0, -5, NaN]) {
       const state = core.runFor(ms);
       assert.equal(state.status, "running");
       assert.ok(state.steps > steps, `runFor(${ms}) ran no command`);
