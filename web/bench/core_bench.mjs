@@ -7,7 +7,9 @@
 //     bytes (what the page's worker hands on: its console keeps no more), or
 //     all of it decoded to text;
 //   - how long runFor(8) and taking the console as the worker does take to
-//     come back during an endless traced loop;
+//     come back during an endless traced loop (by the clock of the thread
+//     that runs them; CPU time of the Node process, helper threads
+//     included, or of the page's main thread);
 //   - the size of the module (.wasm and its JavaScript glue).
 //
 //   node web/bench/core_bench.mjs [ITERATIONS]      (after scripts/quarnel.sh test)
@@ -19,7 +21,7 @@
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { tmpdir } from "node:os";
+import { cpus, loadavg, tmpdir } from "node:os";
 import { extname, join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
@@ -62,14 +64,18 @@ async function coreRun(core, text, history, newest = 0, asText = false) {
 }
 
 // One slice as the page's worker makes it during an endless traced loop:
-// runFor(8), then the newest 100,000 console lines taken.
+// runFor(8) leaving time for the take that follows, then the newest 100,000
+// console lines taken. It times itself, so the page's slices are not charged
+// with the round trip that drives them from here.
 function slice(core) {
-  core.runFor(8);
+  const begin = performance.now();
+  core.runFor(8, true);
   if (core.takeConsoleBytes) {
     core.takeConsoleBytes(100000);
   } else {
     core.takeConsoleNewest(100000);
   }
+  return performance.now() - begin;
 }
 
 function startEndless(core, text) {
@@ -216,9 +222,11 @@ async function main() {
   }
   for (let i = 0; i < 330; i++) {
     for (const [name, where, which] of sliceRows) {
+      let clock = 0;
       const taken = where === "node"
-        ? await nodeTimed(() => slice(cores[which]))
-        : await pageTimed(cdp, () => page.evaluate((w) => window.slice(window[w]), which));
+        ? await nodeTimed(() => { clock = slice(cores[which]); })
+        : await pageTimed(cdp, async () => { clock = await page.evaluate((w) => window.slice(window[w]), which); });
+      taken.wall = clock;
       if (i >= 30) {
         slices[name].push(taken);
       }
@@ -228,7 +236,7 @@ async function main() {
   server.close();
 
   const cli = { cpu: median(times.cli.map((t) => t.cpu)), wall: median(times.cli.map((t) => t.wall)) };
-  console.log(`Traced counting loop, ${lines.toLocaleString("en")} lines, median of ${rounds} rounds` +
+  console.log(`Traced counting loop, ${lines.toLocaleString("en")} lines, median of ${rounds} rounds (load ${loadavg()[0].toFixed(1)})` +
               " (CPU time; the clock in brackets):");
   const row = (name, runs) => {
     const cpu = median(runs.map((t) => t.cpu));
@@ -248,7 +256,7 @@ async function main() {
     };
     console.log(`  ${name.padEnd(17)} CPU ${figures("cpu")}; clock ${figures("wall")}`);
   };
-  console.log("runFor(8) and the newest 100,000 console lines taken, endless traced loop, 300 slices:");
+  console.log(`runFor(8) and the newest 100,000 console lines taken, endless traced loop, 300 slices (load ${loadavg()[0].toFixed(1)} on ${cpus().length} cores):`);
   for (const [name] of sliceRows) {
     sliceRow(name, slices[name]);
   }

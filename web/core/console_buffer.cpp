@@ -48,13 +48,15 @@ void TConsoleBuffer::Grow(std::size_t more) {
     }
     Pending = std::move(bigger);
     Capacity = capacity;
+    Room = capacity;
 }
 
 void TConsoleBuffer::Add(std::string_view cp1252) {
-    DropTaken();
     const std::size_t size = cp1252.size();
     // Room for the line, its break, and a word copied whole past them.
-    Reserve(size + 1 + 8);
+    if (Size + size + 1 + 8 > Room) {
+        MakeRoom(size + 1 + 8);
+    }
     // Trace lines are ASCII; only texts of print commands need converting.
     // A traced run writes millions of lines of some twenty bytes, so each
     // is copied eight bytes at a time, the last eight overlapping those
@@ -108,6 +110,7 @@ std::string_view TConsoleBuffer::TakeNewest(std::uint64_t maxLines) {
     FTakenLines = PendingLines - FSkipped;
     PendingLines = 0;
     Taken = true;
+    Room = 0;
     return text.substr(start);
 }
 

@@ -40,6 +40,7 @@ private:
         if (Taken) {
             Size = 0;
             Taken = false;
+            Room = Capacity;
         }
     }
     // Room for `more` bytes after the pending text.
@@ -49,12 +50,20 @@ private:
         }
     }
     void Grow(std::size_t more);
+    // What Add does when the line may not fit: after a take, or when full.
+    void MakeRoom(std::size_t more) {
+        DropTaken();
+        Reserve(more);
+    }
 
     // The pending text: a plain buffer, since a string would fill every
     // byte it grows by before the line is copied in.
     std::unique_ptr<char[]> Pending;
     std::size_t Size = 0;
     std::size_t Capacity = 0;
+    // Capacity, or 0 once text is taken: Add then tests one bound per line
+    // for both the room left and the text taken.
+    std::size_t Room = 0;
     bool Taken = false;
     std::uint64_t Count = 0;
     std::uint64_t PendingLines = 0;

@@ -278,6 +278,13 @@ const char* q32_run_slice(double budget) {
     });
 }
 
+const char* q32_run_for(double milliseconds) {
+    return Guarded([&] {
+        Session().RunFor(milliseconds);
+        return State();
+    });
+}
+
 const char* q32_step(void) {
     return Guarded([&] {
         Session().Step();

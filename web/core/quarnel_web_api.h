@@ -51,6 +51,10 @@ const char* q32_syntax_test(void);
 const char* q32_start(const std::int32_t* stopLines, int count);
 // At most `budget` lines of the run; answers the state.
 const char* q32_run_slice(double budget);
+// Runs until the run stops or about `milliseconds` have passed (the clock
+// is read every 0.2 ms or so, and at least a few lines run); answers the
+// state once, with the cells changed during all of it.
+const char* q32_run_for(double milliseconds);
 const char* q32_step(void);
 const char* q32_continue(void);
 const char* q32_pause(void);

@@ -3,6 +3,9 @@
 #include "quarnel_checker.h"
 #include "text1252.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace quarnel::web {
 
 namespace {
@@ -97,6 +100,33 @@ bool TWebSession::Start(const std::vector<std::int32_t>& stopLines) {
 
 TRunStatus TWebSession::RunSlice(std::uint64_t budget) {
     return FMachine->RunSlice(FConsole, budget);
+}
+
+TRunStatus TWebSession::RunFor(double milliseconds) {
+    using TClock = std::chrono::steady_clock;
+    using TMilliseconds = std::chrono::duration<double, std::milli>;
+    const TClock::time_point begin = TClock::now();
+    std::uint64_t ran = 0;
+    for (;;) {
+        const std::uint64_t lines = FLinesPerCheck;
+        if (RunSlice(lines) != TRunStatus::Running) {
+            return Status();
+        }
+        ran += lines;
+        const double elapsed = TMilliseconds(TClock::now() - begin).count();
+        // A browser's clock may move in steps of 0.1 ms: until it has
+        // moved, the pace of the slices before stands.
+        if (elapsed > 0) {
+            const double perMillisecond = static_cast<double>(ran) / elapsed;
+            FLinesPerCheck = std::clamp<std::uint64_t>(
+                static_cast<std::uint64_t>(perMillisecond * kCheckMilliseconds), 16, 1 << 22);
+        }
+        // The next lines would end past the time: stop before them (and at
+        // once for a time that is no number).
+        if (!(elapsed + kCheckMilliseconds <= milliseconds)) {
+            return Status();
+        }
+    }
 }
 
 TRunStatus TWebSession::Step() {

@@ -60,6 +60,14 @@ public:
     // until RunSlice.
     bool Start(const std::vector<std::int32_t>& stopLines);
     TRunStatus RunSlice(std::uint64_t budget);
+    // Runs until the run stops or about `milliseconds` have passed, however
+    // fast the program runs: a page's worker must answer its page again
+    // within a few milliseconds. At least a few lines run. The clock is read
+    // every kCheckMilliseconds or so; the lines between two reads are learnt
+    // from the pace so far, so a slice ends that much after the time at the
+    // latest (unless the process itself is held up).
+    TRunStatus RunFor(double milliseconds);
+    static constexpr double kCheckMilliseconds = 0.2;
     // One command. Outside a run or step sequence this tests the syntax
     // first and starts a sequence on a pass; Refused() then tells a failed
     // test.
@@ -118,6 +126,8 @@ private:
     std::uint64_t FLinesPassed = 0;
     bool FLimitReached = false;
     std::uint64_t FTakenBack = 0;
+    // Lines run between two clock reads in RunFor, at the pace seen last.
+    std::uint64_t FLinesPerCheck = 1000;
 };
 
 } // namespace quarnel::web

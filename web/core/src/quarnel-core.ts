@@ -132,6 +132,7 @@ export interface CoreModule {
   _q32_syntax_test(): number;
   _q32_start(lines: number, count: number): number;
   _q32_run_slice(budget: number): number;
+  _q32_run_for(milliseconds: number): number;
   _q32_step(): number;
   _q32_continue(): number;
   _q32_pause(): number;
@@ -174,8 +175,8 @@ function bytesOf(data: Uint8Array | string): Uint8Array {
 }
 
 export class QuarnelCore {
-  // What runFor gives one slice before it looks at the clock again.
-  private linesPerMillisecond = 2000;
+  // How long a takeConsoleBytes takes, from the last few.
+  private takeMilliseconds = 0;
 
   private constructor(private readonly module: CoreModule) {}
 
@@ -217,28 +218,19 @@ export class QuarnelCore {
   }
 
   /**
-   * Runs slices until the run stops or `milliseconds` have passed, so a page
-   * stays responsive; the changed cells of every slice are gathered. The
-   * clock is read about once a millisecond: the number of lines that takes
-   * is learnt from the slices before.
+   * Runs until the run stops or about `milliseconds` have passed, so a page
+   * stays responsive; `changed` holds the cells changed during all of it.
+   * The core reads the clock itself every 0.2 ms or so, and answers once:
+   * a slice ends at most that much after the time (unless the thread itself
+   * was held up), and at least a few lines run.
+   *
+   * With `thenTake`, a takeConsoleBytes follows within the same time: the
+   * run leaves it as long as the takes before took (a fast run's newest
+   * 100,000 lines are a copy of some two MB).
    */
-  runFor(milliseconds: number): RunState {
-    const begin = performance.now();
-    const changed: Array<[number, number]> = [];
-    for (;;) {
-      const before = performance.now();
-      const state = this.runSlice(this.linesPerMillisecond);
-      changed.push(...state.changed);
-      const now = performance.now();
-      // A slice that would end past the deadline is not begun: the next one
-      // takes about as long as this one did.
-      if (state.status !== "running" || now - begin + (now - before) > milliseconds) {
-        return { ...state, changed };
-      }
-      // Only a slice that used its whole budget tells the speed.
-      const rate = this.linesPerMillisecond / Math.max(now - before, 0.05);
-      this.linesPerMillisecond = Math.max(100, Math.round((this.linesPerMillisecond + rate) / 2));
-    }
+  runFor(milliseconds: number, thenTake = false): RunState {
+    const reserve = thenTake ? Math.min(this.takeMilliseconds, milliseconds / 2) : 0;
+    return this.json(this.module._q32_run_for(milliseconds - reserve));
   }
 
   step(): RunState {
@@ -329,12 +321,15 @@ export class QuarnelCore {
    * the lines left out, `lines` those given.
    */
   takeConsoleBytes(maxLines?: number): ConsoleBytes {
+    const begin = performance.now();
     const pointer = maxLines === undefined
       ? this.module._q32_take_console()
       : this.module._q32_take_console_newest(Math.max(0, Math.min(maxLines, Number.MAX_SAFE_INTEGER)));
     const length = this.module._q32_answer_length();
     const bytes = this.module.HEAPU8.slice(pointer, pointer + length);
-    return { bytes, lines: this.module._q32_console_lines(), skipped: this.module._q32_console_skipped() };
+    const taken = { bytes, lines: this.module._q32_console_lines(), skipped: this.module._q32_console_skipped() };
+    this.takeMilliseconds += (performance.now() - begin - this.takeMilliseconds) / 4;
+    return taken;
   }
 
   /** `count` cells from `first`, fewer at the end of the stack. */

@@ -143,6 +143,82 @@ describe("run control", () => {
   });
 });
 
+describe("runFor, the slice a page's worker runs", () => {
+  const loop = "data 1\nstor 1\n:loop\nlade 0\nadd+ 1\nstor 0\ngoto :loop\nend.";
+  // Counts down from 3000, printing on the way, reads a number, ends: a run
+  // of many clock reads in one runFor, and one that runFor must stop at.
+  const program = [
+    "data 3000", "stor 0", "data 1", "stor 1", ":loop", "print Zähler", "lade 0", "sub- 1",
+    "stor 0", "go.0 :weiter", "goto :loop", ":weiter", "read 4", "lade 4", "stor 9", "end.",
+  ].join("\n");
+
+  // Drives a run to its end by `next`, answering the read with 12.
+  function transcript(core, next) {
+    core.setProgram(program);
+    let state = core.start();
+    const changed = [];
+    const stops = [];
+    for (let calls = 0; state.status === "running" || state.status === "needsNumber"; ++calls) {
+      assert.ok(calls < 100000, "the run makes no progress");
+      state = state.status === "running" ? next(core) : core.answer("12");
+      changed.push(...state.changed);
+      if (state.status !== "running") stops.push(state.status);
+    }
+    return { state, console: core.takeConsole(), cells: Array.from(core.cells(0, 10)), stops,
+             written: [0, 1, 4, 9].map((cell) => changed.some(([f, l]) => f <= cell && cell <= l)) };
+  }
+
+  test("gives the same run as slices of one line", async () => {
+    const byLine = transcript(await newCore(), (core) => core.runSlice(1));
+    for (const ms of [0, 0.5, 50]) {
+      const timed = transcript(await newCore(), (core) => core.runFor(ms));
+      assert.deepEqual(timed.console, byLine.console, `runFor(${ms})`);
+      assert.deepEqual(timed.cells, byLine.cells);
+      assert.deepEqual(timed.stops, ["needsNumber", "ended"]);
+      assert.deepEqual(timed.written, [true, true, true, true]);
+      assert.deepEqual([timed.state.status, timed.state.steps, timed.state.accumulator],
+                       ["ended", byLine.state.steps, 12]);
+    }
+  });
+
+  const stops = [
+    { name: "a breakpoint", stopLines: [3], setUp: () => {}, status: "paused", pause: "stopLine", next: 3 },
+    { name: "the step limit", stopLines: [], setUp: (core) => core.setStepLimit(40), status: "aborted",
+      pause: "none", limitReached: true },
+  ];
+  for (const c of stops) {
+    test(`stops at ${c.name} in an endless loop`, async () => {
+      const core = await newCore();
+      c.setUp(core);
+      core.setProgram(loop);
+      core.start(c.stopLines);
+      const state = core.runFor(1000);
+      assert.deepEqual([state.status, state.pause], [c.status, c.pause]);
+      if (c.next !== undefined) assert.equal(state.next, c.next);
+      assert.equal(state.limitReached, c.limitReached === true);
+    });
+  }
+
+  test("an endless loop comes back running, having run on even with no time given", async () => {
+    const core = await newCore();
+    core.setProgram(loop);
+    core.start();
+    let steps = 0;
+    for (const ms of [0, 1, 0, -5, NaN]) {
+      const state = core.runFor(ms);
+      assert.equal(state.status, "running");
+      assert.ok(state.steps > steps, `runFor(${ms}) ran no command`);
+      steps = state.steps;
+    }
+    // Every line is there once, in order, up to where the run stands.
+    const lines = core.takeConsole();
+    const counted = lines.filter((line) => line.startsWith("4: add+ 1\t"));
+    assert.deepEqual(counted.map((line) => Number(line.split(" = ")[1])),
+                     counted.map((_, i) => i + 1));
+  });
+
+});
+
 describe("what the page shows beside the run", () => {
   // The flags read "false" until a command first sets them; Schritt zurück
   // has something to undo only after a command ran.

@@ -82,7 +82,9 @@ channel.port1.onmessage = () => {
   if (tempo > 0 || core.state().status !== "running") {
     return;
   }
-  const state = core.runFor(sliceMilliseconds);
+  // A slice that the page will be sent at once leaves time for taking the
+  // console, so the worker is back at its messages after sliceMilliseconds.
+  const state = core.runFor(sliceMilliseconds, !awaitingPage);
   if (awaitingPage && state.status === "running") {
     heldChanges.push(...state.changed);
     ahead += 1;
