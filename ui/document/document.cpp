@@ -140,9 +140,12 @@ bool TDocument::Load(const QString& path) {
     return true;
 }
 
+bool TDocument::Untitled() const {
+    return FFileName.isEmpty() || FFileName == QLatin1String(kUntitled);
+}
+
 void TDocument::Save() {
-    if (!FFileName.isEmpty() && FFileName != QLatin1String(kUntitled) &&
-        QFileInfo::exists(FFileName)) {
+    if (!Untitled() && QFileInfo::exists(FFileName)) {
         if (Write(FFileName)) {
             SetModified(false);
         }

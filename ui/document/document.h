@@ -34,6 +34,9 @@ public:
     TDocument(TCodeEditor* editor, QWidget* window);
 
     const QString& FileName() const { return FFileName; }
+    // Not read from nor saved to a file yet: FileName() is only the name the
+    // title shows ("unbenannt").
+    bool Untitled() const;
     TLineBreak LineBreak() const { return FLineBreak; }
     TFileEncoding Encoding() const { return FEncoding; }
     bool Modified() const;

@@ -148,6 +148,10 @@ QString TTestControl::ChooseAndRemember(const QString& program) {
     }
     if (!program.isEmpty()) {
         TWorkbenchSettings().SetTestFile(program, QFileInfo(*chosen).absoluteFilePath());
+    } else {
+        // An untitled program keeps it as its exercise: its next Testen
+        // asks no more, and saving it under a name remembers the file.
+        FExerciseFile = *chosen;
     }
     return *chosen;
 }
@@ -156,7 +160,7 @@ void TTestControl::Test() {
     if (!RunActionsFor(FRun.State()).Test) {
         return;
     }
-    const QString program = FDocument.FileName();
+    const QString program = FDocument.Untitled() ? QString() : FDocument.FileName();
     QString path = FExerciseFile.isEmpty() ? TestFileFor(program) : FExerciseFile;
     if (path.isEmpty()) {
         path = ChooseAndRemember(program);

@@ -308,6 +308,38 @@ TEST_F(ExerciseSyntax, OpeningTheTestFileWithoutAProgramBesideIt) {
     TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
 }
 
+// A test file chosen at Testen for an untitled program serves its next
+// Testen without asking again, and stays with the program once it is saved.
+TEST_F(ExerciseSyntax, TheTestFileChosenForAnUntitledProgramStaysWithIt) {
+    Dir.Write("hole.ini", kExerciseSet);
+    const QString tests = QString::fromStdString(Dir.Write("sieben.test", kExercise));
+    int asked = 0;
+    TTestControl::ChooseTestFile = [&asked, tests](QWidget*) {
+        ++asked;
+        return std::optional<QString>(tests);
+    };
+    Action("New")->trigger();
+    SetProgram(QString::fromLatin1(kHoleProgram));
+    for (int i = 0; i < 2; ++i) {
+        Do("Test");
+        EXPECT_TRUE(
+            Summary().startsWith(QString::fromUtf8("sieben.test: 1 von 1 Fällen bestanden")))
+            << Summary().toStdString();
+    }
+    EXPECT_EQ(asked, 1);
+    const QString saved = QString::fromStdString(Dir.File("gewaehlt.txt"));
+    TDocument::ChooseSaveFile = [saved](QWidget*) { return std::optional<QString>(saved); };
+    Action("Save")->trigger();
+    TDocument::ChooseSaveFile = [](QWidget*) { return std::optional<QString>(); };
+    EXPECT_EQ(TTestControl::TestFileFor(saved), tests);
+    // A new program begins without it.
+    Action("New")->trigger();
+    SetProgram(QString::fromLatin1(kHoleProgram));
+    Do("Test");
+    EXPECT_EQ(asked, 2);
+    TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
+}
+
 // With the program of the same name beside it, opening the test file opens
 // that program, and the exercise with it; the recent files list the program.
 TEST_F(ExerciseSyntax, OpeningTheTestFileOpensTheProgramBesideIt) {
