@@ -72,6 +72,7 @@ QMessageBox::StandardButton TDocument::AskSaveChanges() {
 }
 
 void TDocument::Clear() {
+    FExercise.clear();
     FEditor->clear();
     FEditor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     FEditor->setModified(false);
@@ -181,11 +182,13 @@ void TDocument::SetEncoding(TFileEncoding encoding) {
     FEditor->SetHoldsAnyCharacter(encoding != TFileEncoding::Windows1252);
 }
 
-void TDocument::Recover(const QString& fileName, const TProgramFile& text) {
+void TDocument::Recover(const QString& fileName, const TProgramFile& text,
+                        const QString& exercise) {
     FEditor->SetLines(text.Lines, text.Encoding, true);
     FLineBreak = text.LineBreak;
     SetEncoding(text.Encoding);
     SetFileName(fileName.isEmpty() ? QString::fromLatin1(kUntitled) : fileName);
+    FExercise = Untitled() ? exercise : QString();
     emit modifiedChanged();
     emit recovered(fileName);
     emit codeWanted();

@@ -37,6 +37,11 @@ public:
     // Not read from nor saved to a file yet: FileName() is only the name the
     // title shows ("unbenannt").
     bool Untitled() const;
+    // The test file of the exercise an untitled program belongs to, empty
+    // for none: kept with the copy of unsaved work, so that a recovered
+    // program is still a program of its exercise.
+    const QString& Exercise() const { return FExercise; }
+    void SetExercise(const QString& testFile) { FExercise = testFile; }
     TLineBreak LineBreak() const { return FLineBreak; }
     TFileEncoding Encoding() const { return FEncoding; }
     bool Modified() const;
@@ -58,8 +63,9 @@ public:
     // code page lacks (bad: its index in the editor's text).
     std::optional<std::string> FileBytes(qsizetype* bad = nullptr) const;
     // Puts back text that was never saved: lines in the given encoding, under
-    // the name it had, modified. Undo takes it out again.
-    void Recover(const QString& fileName, const TProgramFile& text);
+    // the name it had, modified, with the exercise it had. Undo takes it out
+    // again.
+    void Recover(const QString& fileName, const TProgramFile& text, const QString& exercise = {});
     // Asks whether to save unsaved changes: Yes only once they are saved,
     // Cancel also when saving failed, No to drop them.
     QMessageBox::StandardButton AskSaveChanges();
@@ -96,6 +102,7 @@ private:
     TCodeEditor* FEditor;
     QWidget* FWindow;
     QString FFileName;
+    QString FExercise;
     TLineBreak FLineBreak = TLineBreak::CRLF;
     // Like the line breaks, the encoding of the file read last.
     TFileEncoding FEncoding = TFileEncoding::Windows1252;

@@ -68,6 +68,7 @@ bool SaveAtomically(const QString& path, const QByteArray& bytes) {
 
 struct TCopy {
     QString FileName;
+    QString Exercise; // the test file of an untitled program's exercise
     QDateTime Written;
     TProgramFile Text;
 };
@@ -82,6 +83,7 @@ std::optional<TCopy> ReadCopy(const QString& copyPath, const QString& sidecarPat
     const QJsonObject about = QJsonDocument::fromJson(sidecar.readAll()).object();
     TCopy copy;
     copy.FileName = about.value(QStringLiteral("file")).toString();
+    copy.Exercise = about.value(QStringLiteral("exercise")).toString();
     copy.Written =
         QDateTime::fromString(about.value(QStringLiteral("written")).toString(), Qt::ISODate);
     const auto encoding = ValueOf(kEncodings, about.value(QStringLiteral("encoding")));
@@ -190,6 +192,9 @@ void TRecovery::WriteCopy() {
     }
     QJsonObject about;
     about.insert(QStringLiteral("file"), FDocument.FileName());
+    if (!FDocument.Exercise().isEmpty()) {
+        about.insert(QStringLiteral("exercise"), FDocument.Exercise());
+    }
     about.insert(QStringLiteral("written"),
                  QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
     about.insert(QStringLiteral("encoding"), NameOf(kEncodings, encoding));
@@ -244,7 +249,7 @@ bool TRecovery::Offer(const QString& id) {
     // dead until the user clicks into the window.
     FWindow->activateWindow();
     if (restore) {
-        FDocument.Recover(copy->FileName, copy->Text);
+        FDocument.Recover(copy->FileName, copy->Text, copy->Exercise);
         // Kept under this window's name before the old copy goes.
         WriteCopy();
     }

@@ -46,7 +46,10 @@ TTestControl::TTestControl(TSyntax& syntax, TDocument& document, TCodeEditor* ed
         }
     });
     connect(&document, &TDocument::exerciseOpened, this, &TTestControl::FollowExercise);
-    connect(&document, &TDocument::recovered, this, &TTestControl::FollowProgram);
+    // A recovered untitled program comes back with its exercise.
+    connect(&document, &TDocument::recovered, this, [this](const QString& program) {
+        Follow(FDocument.Untitled() ? QString() : program, FDocument.Exercise());
+    });
     connect(&document, &TDocument::savedUnder, this, &TTestControl::RememberExercise);
 }
 
@@ -64,7 +67,7 @@ void TTestControl::Follow(const QString& program, const QString& testFile) {
         return;
     }
     LeaveExercise();
-    FExerciseFile = testFile;
+    FDocument.SetExercise(testFile);
     const QString path = testFile.isEmpty() ? TestFileFor(program) : testFile;
     if (!path.isEmpty()) {
         EnterExercise(path);
@@ -72,13 +75,13 @@ void TTestControl::Follow(const QString& program, const QString& testFile) {
 }
 
 void TTestControl::RememberExercise(const QString& program) {
-    if (FExerciseFile.isEmpty()) {
+    if (FDocument.Exercise().isEmpty()) {
         return;
     }
     // Found again when the program is opened later, unless a test file of
     // its own name lies beside it.
-    TWorkbenchSettings().SetTestFile(program, QFileInfo(FExerciseFile).absoluteFilePath());
-    FExerciseFile.clear();
+    TWorkbenchSettings().SetTestFile(program, QFileInfo(FDocument.Exercise()).absoluteFilePath());
+    FDocument.SetExercise({});
 }
 
 QString TTestControl::TestFileFor(const QString& program) {
@@ -151,7 +154,7 @@ QString TTestControl::ChooseAndRemember(const QString& program) {
     } else {
         // An untitled program keeps it as its exercise: its next Testen
         // asks no more, and saving it under a name remembers the file.
-        FExerciseFile = *chosen;
+        FDocument.SetExercise(*chosen);
     }
     return *chosen;
 }
@@ -161,7 +164,7 @@ void TTestControl::Test() {
         return;
     }
     const QString program = FDocument.Untitled() ? QString() : FDocument.FileName();
-    QString path = FExerciseFile.isEmpty() ? TestFileFor(program) : FExerciseFile;
+    QString path = FDocument.Exercise().isEmpty() ? TestFileFor(program) : FDocument.Exercise();
     if (path.isEmpty()) {
         path = ChooseAndRemember(program);
         if (path.isEmpty()) {

@@ -80,8 +80,6 @@ private:
     TTestFile FTests; // of the last Test, for a replay
     // The window's own set while an exercise's is in effect.
     std::optional<TSyntax> FOwnSyntax;
-    // The test file of the untitled program in the editor, if it has one.
-    QString FExerciseFile;
     // The program (or exercise) to follow once the run in progress is over.
     struct TFollow {
         QString Program;

@@ -4,9 +4,12 @@
 
 #include "document/recovery.h"
 #include "document_fixture.h"
+#include "exercise/exercise_control.h"
+#include "exercise/exercise_page.h"
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProcess>
 
 namespace quarnel {
@@ -94,6 +97,32 @@ TEST_F(Recovery, AnUntitledCopyIsOfferedAsUnbenannt) {
     EXPECT_TRUE(RestoreQuestions[0].startsWith(
         QStringLiteral("Ungespeicherte \u00C4nderungen von unbenannt (")))
         << RestoreQuestions[0].toStdString();
+}
+
+// An untitled program of an exercise (its test file opened by itself) comes
+// back as a program of that exercise: its task shows and Testen takes that
+// file without asking for one.
+TEST_F(Recovery, AnUntitledExerciseProgramComesBackWithItsExercise) {
+    const QString tests = QString::fromStdString(
+        Dir.Write("aufgabe.test", "[Aufgabe]\nZaehlen Sie.\n[Fall: eins]\nAusgabe: 1\n"));
+    QProcess child;
+    StartChild(child, tests, QStringLiteral("end."), "warten");
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    int asked = 0;
+    TTestControl::ChooseTestFile = [&asked](QWidget*) {
+        ++asked;
+        return std::optional<QString>();
+    };
+    Window->Recovery().OfferCopies();
+    ASSERT_EQ(RestoreQuestions.size(), 1);
+    EXPECT_EQ(Caption(), QStringLiteral("Quarnel32 - unbenannt"));
+    EXPECT_EQ(Window->TestPage()->Task()->text(), QStringLiteral("Zaehlen Sie."));
+    Trigger("Test");
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(Window->TestPage()->Summary()->text().startsWith(QStringLiteral("aufgabe.test: ")))
+        << Window->TestPage()->Summary()->text().toStdString();
+    TTestControl::ChooseTestFile = [](QWidget*) { return std::optional<QString>(); };
 }
 
 TEST_F(Recovery, NothingIsOfferedAfterACleanExit) {
