@@ -69,12 +69,15 @@ void TRunControl::ConnectInterpreter() {
 
 void TRunControl::TakeValues() {
     TValueModel& values = *FViews.Values;
-    const TQuarnelInterpreter& interpreter = *FInterpreter;
+    TQuarnelInterpreter& interpreter = *FInterpreter;
     values.SetAccumulator(interpreter.GetAccumulator());
     values.SetInstructionPointer(interpreter.GetInstructionPointer());
-    values.SetZeroFlag(interpreter.GetZeroFlag());
-    values.SetSignFlag(interpreter.GetSignFlag());
-    for (const TStackChange change : FInterpreter->TakeChangedCells()) {
+    // Until the program sets a flag the list keeps the designed "false".
+    if (interpreter.FlagsWritten()) {
+        values.SetZeroFlag(interpreter.GetZeroFlag());
+        values.SetSignFlag(interpreter.GetSignFlag());
+    }
+    for (const TStackChange change : interpreter.TakeChangedCells()) {
         values.SetCells(interpreter.GetStack(), change);
     }
 }

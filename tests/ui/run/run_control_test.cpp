@@ -22,6 +22,19 @@ TEST_F(RunControl, RunOfAFailingProgramOnlyFillsTheErrorList) {
     EXPECT_EQ(States(), "1110");
 }
 
+// The flags keep the designed "false" until a command of the program sets
+// them: a run or step without arithmetic leaves them so.
+TEST_F(RunControl, FlagsStayFalseUntilTheProgramSetsThem) {
+    Open();
+    SetProgram(QStringLiteral("data 5\nstor 2\nend."));
+    for (const char* command : {"Step", "Run"}) {
+        Do(command);
+        EXPECT_EQ(Row(QStringLiteral("ZeroFlag (ZF)")), QStringLiteral("false")) << command;
+        EXPECT_EQ(Row(QStringLiteral("SignFlag (SF)")), QStringLiteral("false")) << command;
+    }
+    EXPECT_EQ(Row(QStringLiteral("Akkumulator (EAX)")), QStringLiteral("5"));
+}
+
 TEST_F(RunControl, RunShowsTraceEndLineAndValues) {
     Open();
     SetProgram(QStringLiteral("data 5\nstor 2\nsub- 2\nend."));
