@@ -389,8 +389,9 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
 
 // In a sliced run or step a read ends the slice here, before anything is
 // written: true then.
-[[gnu::always_inline]] inline bool TQuarnelInterpreter::BeginCommand(const TCommand& command,
+[[gnu::always_inline]] inline bool TQuarnelInterpreter::BeginCommand(const TPrepared& prepared,
                                                                      bool inStep) {
+    const TCommand& command = *prepared.Command;
     if (History) {
         History->Record(*this, command, *OutputLines);
     }
@@ -405,6 +406,7 @@ void TQuarnelInterpreter::RunOn(TLineSink& output, std::uint64_t budget) {
         Pause = TPauseCause::None;
         return true;
     }
+    TraceHead = prepared.TraceHead.empty() ? nullptr : &prepared.TraceHead;
     return false;
 }
 
@@ -434,10 +436,9 @@ void TQuarnelInterpreter::RunLoop(TLineSink& output, std::uint64_t budget) {
         const bool isEnd = command && command->Kind == ckEnd;
         bool result = true;
         if (command && !isEnd) {
-            if (BeginCommand(*command, false)) {
+            if (BeginCommand(prepared, false)) {
                 return;
             }
-            TraceHead = prepared.TraceHead.empty() ? nullptr : &prepared.TraceHead;
             result = RunCommand<Direct>(*command, output);
         }
         if (AfterLine(isEnd, result)) {
@@ -490,10 +491,9 @@ bool TQuarnelInterpreter::StepOnce(TLineSink& output) {
     CurrentLine = InstructionPointer;
     bool result = true;
     if (command) {
-        if (BeginCommand(*command, true)) {
+        if (BeginCommand(prepared, true)) {
             return true;
         }
-        TraceHead = prepared.TraceHead.empty() ? nullptr : &prepared.TraceHead;
         result = RunCommand<false>(*command, output);
     }
     EndStep(result);

@@ -229,9 +229,6 @@ private:
         const auto& cached = Commands[static_cast<std::size_t>(index)];
         return cached ? *cached : ParseAt(index);
     }
-    const std::optional<TCommand>& CommandAt(std::int32_t index) {
-        return PreparedAt(index).Command;
-    }
     const TPrepared& ParseAt(std::int32_t index);
     // Direct: the machine is of this class itself, not of a subclass that
     // overrides an operation, so the operations are called without the
@@ -246,8 +243,9 @@ private:
     // After the read's cell is stored: the rest of its line.
     TRunStatus FinishRead(bool result);
     bool StepOnce(TLineSink& output);
-    // Before a command runs: the hook and the count.
-    bool BeginCommand(const TCommand& command, bool inStep);
+    // Before a command runs: the history, the hook, the count and the
+    // line's trace head.
+    bool BeginCommand(const TPrepared& prepared, bool inStep);
     // After a step's command: paused after it, or failed.
     void EndStep(bool result);
     void BeginRun(bool stopBeforeFirst);
